@@ -1,0 +1,34 @@
+#pragma once
+
+struct MirrorSystem;
+struct OverlayFont;
+struct PlatformWindow;
+struct PlatformContext;
+
+struct AppWindowClass {
+    const char* className = nullptr;
+};
+
+// The one top-level window of the run and what belongs to its current pass.
+struct AppWindow {
+    MirrorSystem* ms = nullptr;          // empty between passes
+    PlatformWindow* hWnd = nullptr;      // null when there is no window
+    PlatformContext* hRC = nullptr;      // set only while hWnd is set
+    AppWindowClass* windowClass = nullptr;
+    const char* title = nullptr;
+    int width = 0;                       // the desktop's size, taken once at start
+    int height = 0;
+    int bitsPerPixel = 0;
+    int fullScreen = 0;                  // 1: full screen; 0: framed
+    int active = 0;                      // frames are rendered while nonzero
+};
+
+extern AppWindow* gAppWindow;
+extern int gRunning;
+extern int gFullScreen;
+extern bool gShowInfo;
+extern OverlayFont* gOverlayFont;
+
+// Snapshots asked for since the last presented frame; the frame writes them
+// from the back buffer before it is presented.
+extern int gPendingSnapshots;

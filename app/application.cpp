@@ -1,0 +1,80 @@
+#include "app/application.h"
+
+#include "app/app_window.h"
+#include "app/gl_window.h"
+#include "app/overlay_font.h"
+#include "app/render_frame.h"
+#include "app/window_proc.h"
+#include "mirror/mirror_system.h"
+#include "platform/window.h"
+
+AppWindow* gAppWindow = nullptr;
+int gRunning = 0;
+int gFullScreen = 0;
+bool gShowInfo = false;
+OverlayFont* gOverlayFont = nullptr;
+int gPendingSnapshots = 0;
+
+static void pumpMessages(AppWindow& app)
+{
+    for (;;) {
+        PlatformMessage message;
+        if (platformPeekMessage(app.hWnd, &message)) {
+            if (message.message == WM_QUIT)
+                return;
+            windowProc(app.hWnd, message.message, message.wParam, message.lParam);
+        } else if (app.active != 0) {
+            renderFrame(app);
+        } else {
+            platformWaitMessage();
+        }
+    }
+}
+
+// One window with its kaleidoscope, from creation to destruction; false when
+// the window cannot be created.
+static bool runPass(AppWindow& app)
+{
+    app.fullScreen = gFullScreen;
+    if (!createGLWindow(app)) {
+        platformMessageBox("Error Creating OpenGL Window", "Error");
+        return false;
+    }
+    if (app.fullScreen == 1)
+        app.ms = new MirrorSystem(app.width, app.height);
+    else
+        app.ms = new MirrorSystem(app.width - 8, app.height - 64);
+    gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
+    pumpMessages(app);
+    delete gOverlayFont;
+    gOverlayFont = nullptr;
+    delete app.ms;
+    app.ms = nullptr;
+    destroyGLWindow(app);
+    return true;
+}
+
+int runApplication()
+{
+    static AppWindowClass windowClass;
+    static AppWindow app;
+    gAppWindow = &app;
+    windowClass.className = "OpenGL";
+    app.windowClass = &windowClass;
+    app.title = "Tamberlo";
+    app.bitsPerPixel = 32;
+    app.fullScreen = 1;
+    if (!registerWindowClass(windowClass)) {
+        platformMessageBox("Error Registering Window Class!", "Error");
+        return -1;
+    }
+    platformDesktopSize(&app.width, &app.height);
+    gRunning = 1;
+    gFullScreen = app.fullScreen;
+    while (gRunning != 0) {
+        if (!runPass(app))
+            gRunning = 0;
+    }
+    unregisterWindowClass(windowClass);
+    return 0;
+}

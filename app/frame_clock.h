@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+struct MirrorState;
+
+// Where the clock reads time from: a monotonic counter and its frequency.
+// The platform's high-resolution counter by default.
+struct ClockSource {
+    std::int64_t (*counter)();
+    std::int64_t (*frequency)();
+};
+void setClockSource(ClockSource source);
+
+// The run's time origin, taken by the first startClock and kept across
+// window passes.
+extern bool clockStarted;
+extern std::int64_t clockFrequency;
+extern std::int64_t clockOrigin;
+
+void startClock(MirrorState& ms);
+void updateClock(MirrorState& ms);

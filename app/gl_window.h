@@ -1,0 +1,12 @@
+#pragma once
+
+struct AppWindow;
+struct AppWindowClass;
+
+bool registerWindowClass(AppWindowClass& windowClass);
+void unregisterWindowClass(AppWindowClass& windowClass);
+
+// On success the window is shown, its GL context is current and active is 1;
+// on failure nothing of it is left.
+bool createGLWindow(AppWindow& app);
+bool destroyGLWindow(AppWindow& app);

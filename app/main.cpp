@@ -1,0 +1,6 @@
+#include "app/application.h"
+
+int main()
+{
+    return runApplication();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// 224 bitmap display lists for the character codes 32 to 255 (Windows-1252),
+// list listBase + i drawing character 32 + i at the raster position and
+// moving the raster position on by its advance.
+struct OverlayFont {
+    unsigned listBase = 0;
+
+    // Needs the window's GL context current. The face is matched through
+    // fontconfig, which falls back to the nearest installed font; with no
+    // usable font at all the lists stay empty and stderr says why.
+    OverlayFont(const char* face, int pointSize, int weight);
+    ~OverlayFont();
+    OverlayFont(const OverlayFont&) = delete;
+    OverlayFont& operator=(const OverlayFont&) = delete;
+};
+
+// The font's pixel height for a point size at a screen's vertical DPI,
+// rounded as Windows' MulDiv rounds.
+int fontPixelHeight(int pointSize, int dpi);
+
+// The Unicode character that a Windows-1252 code stands for; 0 for the five
+// codes that stand for none.
+unsigned windows1252ToUnicode(unsigned char code);

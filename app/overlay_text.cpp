@@ -1,0 +1,61 @@
+#include "app/overlay_text.h"
+
+#include "app/overlay_font.h"
+
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+char gTextBuffer[kTextBufferSize];
+
+void drawText(const OverlayFont* font, float x, float y, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, arguments);
+    va_end(arguments);
+    drawString(font, x, y, gTextBuffer);
+}
+
+void drawString(const OverlayFont* font, float x, float y, char* text)
+{
+    if (text == nullptr || text[0] == '\0')
+        return;
+    glPushAttrib(GL_LIST_BIT);
+    glListBase(font->listBase - 32);
+    glColor3f(0.5f, 0.5f, 0.75f);
+    char* line = text;
+    for (;;) {
+        char* newline = std::strchr(line, '\n');
+        if (newline != nullptr)
+            *newline = '\0';
+        glRasterPos2f(x, y);
+        glCallLists(static_cast<GLsizei>(std::strlen(line)), GL_UNSIGNED_BYTE, line);
+        y += 10.0f;
+        if (newline == nullptr)
+            break;
+        line = newline + 1;
+    }
+    glPopAttrib();
+}
+
+void pushOverlayProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void popOverlayProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+struct OverlayFont;
+
+constexpr int kTextBufferSize = 512;
+extern char gTextBuffer[kTextBufferSize];
+
+// Text in the 640 x 480 overlay space; x, y is the left end of the first
+// line's baseline. A formatted text longer than the buffer is cut.
+void drawText(const OverlayFont* font, float x, float y, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+// Lines are split at newlines, which are overwritten in place.
+void drawString(const OverlayFont* font, float x, float y, char* text);
+
+void pushOverlayProjection();
+void popOverlayProjection();

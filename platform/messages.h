@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+// The window messages the shell's window procedure understands, with the
+// numbers Windows gives them, so that the procedure reads the same on every
+// platform.
+enum : unsigned {
+    WM_CREATE = 0x0001,
+    WM_SIZE = 0x0005,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
+    WM_SYSCOMMAND = 0x0112,
+    WM_USER = 0x0400,
+};
+
+enum : unsigned {
+    SIZE_RESTORED = 0,
+    SIZE_MINIMIZED = 1,
+    SIZE_MAXIMIZED = 2,
+};
+
+enum : unsigned {
+    SC_SCREENSAVE = 0xF140,
+    SC_MONITORPOWER = 0xF170,
+};
+
+struct PlatformMessage {
+    unsigned message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+
+// WM_SIZE packs the client size into lParam: width low, height high.
+constexpr std::intptr_t packSize(int width, int height)
+{
+    return static_cast<std::intptr_t>((static_cast<unsigned>(height) & 0xFFFFu) << 16 |
+                                      (static_cast<unsigned>(width) & 0xFFFFu));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/messages.h"
+
+#include <cstdint>
+
+// The window layer: one top-level GL window at a time, its messages in the
+// Windows shape, message boxes, the high-resolution counter and sleeping.
+struct PlatformWindow;
+struct PlatformContext;
+
+// Starts the window system; false when there is none to show a window on,
+// with the reason on stderr.
+bool platformStartVideo();
+void platformStopVideo();
+
+bool platformDesktopSize(int* width, int* height);
+
+// A hidden window whose client area is width by height (the whole desktop,
+// borderless and above the others, when fullScreen), with a double-buffered
+// RGBA visual and a depth buffer of at least 16 bits. userData is handed back
+// by platformWindowUserData.
+PlatformWindow* platformCreateWindow(const char* title, int width, int height, bool fullScreen,
+                                     void* userData);
+void platformShowWindow(PlatformWindow* window);
+void platformDestroyWindow(PlatformWindow* window);
+void* platformWindowUserData(PlatformWindow* window);
+void platformShowCursor(bool show);
+
+// A compatibility-profile GL context for the window; null when the GL cannot
+// give one, with what is missing on stderr.
+PlatformContext* platformCreateContext(PlatformWindow* window);
+bool platformMakeCurrent(PlatformWindow* window, PlatformContext* context);
+void platformDeleteContext(PlatformContext* context);
+void platformSwapBuffers(PlatformWindow* window);
+
+// Removes the next message for the window, or false when none is waiting.
+bool platformPeekMessage(PlatformWindow* window, PlatformMessage* message);
+// Blocks until a message arrives.
+void platformWaitMessage();
+// Queues a message for the window and returns at once.
+void platformPostMessage(PlatformWindow* window, unsigned message);
+
+// A modal box with one OK button; the text also goes to stderr, so that a
+// start without a display still tells why.
+void platformMessageBox(const char* text, const char* caption);
+
+int platformVerticalDpi();
+
+std::int64_t platformCounter();
+std::int64_t platformCounterFrequency();
+void platformSleep(int milliseconds);

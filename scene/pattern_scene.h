@@ -1,0 +1,47 @@
+#pragma once
+
+struct MirrorState;
+struct Sprite;
+struct TextureImage;
+
+// What the mirror system replicates: the backdrop, clouds and logo drawn once
+// per frame, and ten sprites drawn once per wedge copy.
+struct PatternScene {
+    Sprite* sprites = nullptr;      // ten, owned; null until setup
+    MirrorState* ms = nullptr;      // the owning mirror system's state
+    float spriteSize = 0.0f;        // 0.5 to 2.0
+    float spriteSpin = 0.0f;        // degrees per sprite life, 0 to 720
+    int stepCount = 0;
+    int nbrSteps = 1;
+    bool isUniform = false;
+    float sizeStart = 0.0f;
+    float spinStart = 0.0f;
+    float sizeDelta = 0.0f;
+    float spinDelta = 0.0f;
+    int nbrTiles = 7;
+    TextureImage* textures = nullptr;  // three, owned; null until setup
+
+    explicit PatternScene(MirrorState* owner);
+    ~PatternScene();
+    PatternScene(const PatternScene&) = delete;
+    PatternScene& operator=(const PatternScene&) = delete;
+
+    void setup();
+    void createSprites();
+    void loadTextures();
+    void retarget(float span);
+    void driftStep();
+
+    void startModeSwitch();
+    bool mirrorsAllowed() const;
+
+    void initSprites();
+    void updateSprites();
+    void drawSprites();
+
+    void drawBackdrop();
+    void endDraw();
+};
+
+// The scene built last; the sprites reach their scene through it.
+extern PatternScene* theScene;
