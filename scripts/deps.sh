@@ -1,0 +1,36 @@
+#!/bin/bash
+# Installs the Debian packages that are missing for running (run) or for
+# building and testing (test). Needs root, as apt-get does.
+set -euo pipefail
+
+run_packages=(
+    cmake g++ make pkg-config
+    libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+    libjpeg62-turbo-dev libpng-dev zlib1g-dev
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core
+)
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev libx11-dev
+    xvfb xauth xdotool clang libclang-rt-14-dev
+)
+
+packages=("${run_packages[@]}")
+if [ "${1:-run}" = test ]; then
+    packages+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    if [ "$status" != "install ok installed" ]; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+echo "Installing: ${missing[*]}"
+sudo=
+if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

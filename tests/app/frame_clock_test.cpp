@@ -1,0 +1,146 @@
+#include "app/frame_clock.h"
+
+#include "mirror/mirror_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A counter the test moves by hand, at a frequency of its choosing.
+std::int64_t fakeNow = 0;
+std::int64_t fakeFrequency = 1000;
+std::int64_t fakeCounter() { return fakeNow; }
+std::int64_t fakeCounterFrequency() { return fakeFrequency; }
+
+class FrameClockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fakeNow = 5000;
+        fakeFrequency = 1000;
+        setClockSource({fakeCounter, fakeCounterFrequency});
+        clockStarted = false;
+    }
+
+    void TearDown() override { clockStarted = false; }
+
+    // Seconds after the origin, counted in the fake counter's units.
+    void setTime(double seconds) { fakeNow = 5000 + static_cast<std::int64_t>(seconds * fakeFrequency); }
+};
+
+TEST_F(FrameClockTest, FirstMeasurementComesAtTheFirstWholeSecond)
+{
+    MirrorState ms;
+    startClock(ms);
+    EXPECT_EQ(ms.curTime, 0.0f);
+    EXPECT_EQ(ms.fps, 50.0f);
+    for (int frame = 1; frame <= 24; ++frame) {
+        setTime(frame * 0.041);
+        updateClock(ms);
+    }
+    EXPECT_EQ(ms.frameCount, 24);
+    EXPECT_EQ(ms.frameDelay, 37);
+    setTime(0.999);
+    updateClock(ms);
+    EXPECT_EQ(ms.frameCount, 25) << "999 ms is not yet a second";
+    setTime(1.0);
+    updateClock(ms);
+    EXPECT_EQ(ms.frameCount, 0);
+    EXPECT_FLOAT_EQ(ms.fps, 25.0f) << "the measuring frame is not counted";
+    EXPECT_EQ(ms.frameDelay, 47) << "the starting rate of 50 corrects by +10";
+    EXPECT_EQ(ms.lastFpsTime, ms.curTime);
+}
+
+TEST_F(FrameClockTest, TimeMovesInWholeMilliseconds)
+{
+    fakeFrequency = 3000000;
+    MirrorState ms;
+    startClock(ms);
+    fakeNow = 5000 + 3000000 * 2 + 2999;  // 2.000999 s
+    updateClock(ms);
+    EXPECT_EQ(ms.curTime, static_cast<float>(2000 * static_cast<double>(0.001f)));
+}
+
+TEST_F(FrameClockTest, LargeCounterValuesKeepWholeMilliseconds)
+{
+    // A nanosecond counter days into a run: the product with 1000 would not
+    // fit in 64 bits.
+    fakeFrequency = 1000000000;
+    MirrorState ms;
+    startClock(ms);
+    fakeNow = 5000 + std::int64_t{1000000000} * 86400 * 120 + 123456789;
+    updateClock(ms);
+    EXPECT_EQ(ms.curTime, static_cast<float>((86400.0 * 120 * 1000 + 123) * static_cast<double>(0.001f)));
+}
+
+struct Correction {
+    float previousRate;
+    int startDelay;
+    int expectedDelay;
+};
+
+class CorrectionTable : public FrameClockTest, public ::testing::WithParamInterface<Correction> {};
+
+TEST_P(CorrectionTable, AdjustsTheDelayByTheLaggingRate)
+{
+    const Correction& c = GetParam();
+    MirrorState ms;
+    startClock(ms);
+    ms.fps = c.previousRate;
+    ms.frameDelay = c.startDelay;
+    setTime(1.5);
+    updateClock(ms);
+    EXPECT_EQ(ms.frameDelay, c.expectedDelay);
+    EXPECT_GE(ms.frameDelay, 1);
+    EXPECT_LE(ms.frameDelay, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, CorrectionTable,
+                         ::testing::Values(Correction{50.0f, 37, 47}, Correction{30.0f, 37, 41},
+                                           Correction{30.9f, 37, 41}, Correction{24.0f, 37, 37},
+                                           Correction{20.0f, 37, 33}, Correction{10.0f, 37, 8},
+                                           Correction{1.0f, 37, 1}, Correction{1.0f, 700, 221},
+                                           Correction{1001.0f, 37, 57}, Correction{5000.0f, 995, 1000},
+                                           Correction{0.0f, 37, 37}, Correction{0.5f, 37, 37}),
+                         [](const ::testing::TestParamInfo<Correction>& info) {
+                             return "Rate" + std::to_string(static_cast<int>(info.param.previousRate * 10)) +
+                                    "Delay" + std::to_string(info.param.startDelay);
+                         });
+
+TEST_F(FrameClockTest, AnIntervalWithoutFramesMeasuresZeroAndTheNextAppliesNoCorrection)
+{
+    MirrorState ms;
+    startClock(ms);
+    setTime(1.0);
+    updateClock(ms);  // rate 0 frames over a second
+    EXPECT_EQ(ms.fps, 0.0f);
+    const int delay = ms.frameDelay;
+    setTime(2.5);
+    updateClock(ms);
+    EXPECT_EQ(ms.frameDelay, delay);
+}
+
+TEST_F(FrameClockTest, TheOriginSurvivesARebuiltMirrorSystem)
+{
+    MirrorState first;
+    startClock(first);
+    setTime(7.25);
+    updateClock(first);
+    MirrorState second;
+    setTime(9.5);
+    startClock(second);
+    EXPECT_FLOAT_EQ(second.curTime, 9.5f);
+    EXPECT_EQ(second.lastFpsTime, second.curTime);
+    EXPECT_EQ(second.fps, 50.0f);
+    EXPECT_EQ(second.frameCount, 0);
+    setTime(10.4);
+    updateClock(second);
+    EXPECT_EQ(second.frameCount, 1) << "the first measurement comes a second after the rebuild";
+    setTime(10.5);
+    updateClock(second);
+    EXPECT_EQ(second.frameCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "program.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+std::string tamberloBinary()
+{
+    const char* path = std::getenv("TAMBERLO_BINARY");
+    return path != nullptr ? path : "tamberlo";
+}
+
+Program::Program(const std::vector<std::string>& environment)
+{
+    char pattern[] = "/tmp/tamberlo-e2e-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    const std::string binary = tamberloBinary();
+    const std::string errorPath = directory_ + "/stderr.txt";
+    pid_ = fork();
+    if (pid_ != 0)
+        return;
+    for (const std::string& entry : environment) {
+        const size_t equals = entry.find('=');
+        const std::string name = entry.substr(0, equals);
+        const std::string value = entry.substr(equals + 1);
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (chdir(directory_.c_str()) != 0)
+        _exit(120);
+    const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int nothing = open("/dev/null", O_RDWR);
+    dup2(nothing, 0);
+    dup2(nothing, 1);
+    dup2(error, 2);
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+Program::~Program()
+{
+    if (pid_ > 0 && isRunning()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::string command = "rm -rf '" + directory_ + "'";
+    if (std::system(command.c_str()) != 0) {
+    }
+}
+
+bool Program::waitForExit(double seconds, int* code)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+            pid_ = -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool Program::isRunning()
+{
+    if (pid_ <= 0)
+        return false;
+    int status = 0;
+    return waitpid(pid_, &status, WNOHANG) == 0;
+}
+
+std::string Program::errorOutput() const
+{
+    std::ifstream file(directory_ + "/stderr.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,93 @@
+#include "program.h"
+#include "x11_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr double kStartSeconds = 20.0;
+
+class WindowEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
+        ASSERT_TRUE(screen.isOpen()) << "cannot open the X display";
+    }
+
+    void expectFullScreen(Window window)
+    {
+        const WindowGeometry g = screen.geometry(window);
+        EXPECT_EQ(g.x, 0);
+        EXPECT_EQ(g.y, 0);
+        EXPECT_EQ(g.width, screen.width());
+        EXPECT_EQ(g.height, screen.height());
+        EXPECT_TRUE(screen.hasNetWmState(window, "_NET_WM_STATE_ABOVE")) << "full screen stays above the others";
+    }
+
+    void expectFramed(Window window)
+    {
+        const WindowGeometry g = screen.geometry(window);
+        EXPECT_EQ(g.width, screen.width() - 8);
+        EXPECT_EQ(g.height, screen.height() - 64);
+        EXPECT_FALSE(screen.hasNetWmState(window, "_NET_WM_STATE_ABOVE"));
+    }
+
+    X11Screen screen;
+};
+
+TEST_F(WindowEndToEnd, StartsFullScreenTogglesWithF1AndExitsOnEscape)
+{
+    Program program;
+    const Window first = screen.waitForWindow("Tamberlo", kStartSeconds);
+    ASSERT_NE(first, 0u) << program.errorOutput();
+    expectFullScreen(first);
+
+    screen.key(first, "F1");
+    const Window framed = screen.waitForWindow("Tamberlo", kStartSeconds, first);
+    ASSERT_NE(framed, 0u) << program.errorOutput();
+    EXPECT_TRUE(screen.waitForWindowGone(first, 5.0));
+    expectFramed(framed);
+    const WindowGeometry g = screen.geometry(framed);
+    EXPECT_EQ(g.x, 0) << "no window manager here: the frame is the client area";
+    EXPECT_EQ(g.y, 0);
+
+    screen.key(framed, "F1");
+    const Window again = screen.waitForWindow("Tamberlo", kStartSeconds, framed);
+    ASSERT_NE(again, 0u) << program.errorOutput();
+    expectFullScreen(again);
+
+    screen.key(again, "Escape");
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(10.0, &code)) << "Esc did not end the run";
+    EXPECT_EQ(code, 0) << program.errorOutput();
+    EXPECT_TRUE(screen.waitForWindowGone(again, 2.0));
+}
+
+TEST_F(WindowEndToEnd, ClosingTheWindowExitsWithZero)
+{
+    Program program;
+    const Window first = screen.waitForWindow("Tamberlo", kStartSeconds);
+    ASSERT_NE(first, 0u) << program.errorOutput();
+    screen.key(first, "F1");
+    const Window framed = screen.waitForWindow("Tamberlo", kStartSeconds, first);
+    ASSERT_NE(framed, 0u) << program.errorOutput();
+    screen.requestClose(framed);
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(10.0, &code)) << "the close request did not end the run";
+    EXPECT_EQ(code, 0) << program.errorOutput();
+}
+
+TEST(NoDisplay, SaysWhyAndExitsNonZeroAtOnce)
+{
+    Program program({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+    int code = 0;
+    ASSERT_TRUE(program.waitForExit(5.0, &code)) << "hung without a display";
+    EXPECT_NE(code, 0);
+    EXPECT_NE(program.errorOutput().find("no display"), std::string::npos) << program.errorOutput();
+}
+
+}  // namespace
