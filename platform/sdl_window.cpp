@@ -27,20 +27,36 @@ static bool driverWasChosen()
     return driver != nullptr && driver[0] != '\0';
 }
 
+// Why no display can be reached, for the one line that says so.
+static const char* missingDisplayReason()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0'))
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return "the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached";
+}
+
 bool platformStartVideo()
 {
     // Screen saving is refused only while our window has the focus.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!driverWasChosen()) {
+        // Only drivers that show something; SDL would otherwise fall back to
+        // drawing nowhere. Wayland only where a compositor is announced.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && wayland[0] != '\0' ? "wayland,x11,kmsdrm" : "x11,kmsdrm");
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "tamberlo: no display to open a window on: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tamberlo: no display to open a window on: %s\n",
+                     driverWasChosen() ? SDL_GetError() : missingDisplayReason());
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless = driver != nullptr &&
                           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (headless && !driverWasChosen()) {
-        // SDL falls back to drawing nowhere when no display is reachable.
-        std::fprintf(stderr, "tamberlo: no display to open a window on (is DISPLAY set?)\n");
+        std::fprintf(stderr, "tamberlo: no display to open a window on: %s\n", missingDisplayReason());
         SDL_Quit();
         return false;
     }
