@@ -30,7 +30,7 @@ static bool takeFreeName(char (&name)[kSnapshotNameSize], int width, int height)
 {
     do {
         if (snapshotCounter == INT_MAX) {
-            tellFailure(name, "no snapshot numbers left");
+            std::fprintf(stderr, "tamberlo: snapshot not written: no snapshot numbers left\n");
             return false;
         }
         ++snapshotCounter;
