@@ -1,0 +1,66 @@
+#include "snapshot/snapshot_png.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+static void setText(png_text& entry, int compression, const char* key, const char* text)
+{
+    entry.compression = compression;
+    entry.key = const_cast<char*>(key);
+    entry.text = const_cast<char*>(text);
+}
+
+// Everything libpng touches lives in the caller's frame, so nothing needs a
+// destructor between the recovery point and a long jump back to it.
+static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, int width, int height)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, nullptr, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_text text[3] = {};
+    setText(text[0], PNG_TEXT_COMPRESSION_NONE, "Title", title);
+    setText(text[1], PNG_TEXT_COMPRESSION_NONE, "Author", "Orvandel");
+    setText(text[2], PNG_TEXT_COMPRESSION_zTXt, "Description", "Kaleidoscope Snapshot");
+    png_set_text(png, info, text, 3);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool encodeSnapshotPng(const char* title, unsigned char** rows, int width, int height,
+                       unsigned char** data, std::size_t* size)
+{
+    // libpng writes with its own standard-stream writer, but into memory: the
+    // file itself is written afterwards, where every failure can be told once.
+    char* buffer = nullptr;
+    std::size_t length = 0;
+    std::FILE* out = open_memstream(&buffer, &length);
+    if (out == nullptr)
+        return false;
+    const bool isEncoded = encodeTo(out, title, rows, width, height);
+    const bool isClosed = std::fclose(out) == 0;
+    if (!isEncoded || !isClosed) {
+        std::free(buffer);
+        return false;
+    }
+    *data = reinterpret_cast<unsigned char*>(buffer);
+    *size = length;
+    return true;
+}
