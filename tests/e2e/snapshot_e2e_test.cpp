@@ -1,0 +1,87 @@
+#include "program.h"
+#include "snapshot/png_file.h"
+#include "x11_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+bool waitForFile(const std::string& path, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    struct stat st;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (stat(path.c_str(), &st) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Mean absolute difference per channel; flipped compares the picture upside down.
+double difference(const std::vector<unsigned char>& picture, const std::vector<unsigned char>& screen,
+                  int width, int height, bool flipped)
+{
+    double sum = 0.0;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* a = &picture[(flipped ? height - 1 - y : y) * rowBytes];
+        const unsigned char* b = &screen[y * rowBytes];
+        for (size_t i = 0; i < rowBytes; ++i)
+            sum += std::abs(a[i] - b[i]);
+    }
+    return sum / (rowBytes * height);
+}
+
+std::string snapshotPath(const Program& program, int width, int height, int number)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "snap_%03d_x_%03d_%d.png", width, height, number);
+    return program.directory() + "/" + name;
+}
+
+TEST(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
+    X11Screen screen;
+    ASSERT_TRUE(screen.isOpen());
+    Program program;
+    const Window window = screen.waitForWindow("Tamberlo", 20.0);
+    ASSERT_NE(window, 0u) << program.errorOutput();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    screen.key(window, "p");
+    const std::string first = snapshotPath(program, screen.width(), screen.height(), 1);
+    ASSERT_TRUE(waitForFile(first, 10.0)) << first << "\n" << program.errorOutput();
+    int width = 0, height = 0;
+    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
+
+    screen.key(window, "p");
+    const std::string second = snapshotPath(program, screen.width(), screen.height(), 2);
+    EXPECT_TRUE(waitForFile(second, 10.0)) << second;
+
+    const PngFile png = readPng(first);
+    ASSERT_TRUE(png.isRead) << png.error;
+    ASSERT_EQ(static_cast<int>(png.width), width);
+    ASSERT_EQ(static_cast<int>(png.height), height);
+    const double same = difference(png.rgb, shot, width, height, false);
+    const double flipped = difference(png.rgb, shot, width, height, true);
+    // The picture moves on between the snapshot and the screenshot, a little.
+    EXPECT_LT(same, 12.0);
+    EXPECT_LT(same * 3.0, flipped) << "the snapshot is not the picture on screen the right way up";
+    EXPECT_TRUE(readPng(second).isRead);
+
+    screen.key(window, "Escape");
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(10.0, &code));
+    EXPECT_EQ(code, 0) << program.errorOutput();
+}
+
+}  // namespace
