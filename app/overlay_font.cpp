@@ -35,17 +35,20 @@ unsigned windows1252ToUnicode(unsigned char code)
 // The file of the installed font nearest to the face, or false.
 static bool matchFontFile(const char* face, int pointSize, int weight, std::vector<char>& file, int& index)
 {
-    if (!FcInit())
+    // A configuration of our own, gone once the file is known: the library's
+    // global one would stay for the whole run.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr)
         return false;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
     FcPatternAddDouble(pattern, FC_SIZE, pointSize);
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     FcChar8* path = nullptr;
     const bool found = match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
@@ -56,6 +59,7 @@ static bool matchFontFile(const char* face, int pointSize, int weight, std::vect
     }
     if (match != nullptr)
         FcPatternDestroy(match);
+    FcConfigDestroy(config);
     return found;
 }
 
