@@ -1,18 +1,17 @@
-// Placeholder frame until the replication lands: a plain wedge outline.
 #include "app/frame_clock.h"
 #include "mirror/mirror_system.h"
+#include "mirror/wedge_plan.h"
 #include "scene/pattern_scene.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cmath>
-
 void MirrorSystem::drawFrame(int flags)
 {
+    // Decided before the sprites move, so a mode flip in this frame's update
+    // shows from the next frame on.
     isMirrored = (flags & kDrawMirrored) != 0 && scene->mirrorsAllowed() && !isMirrorOff;
     glDrawBuffer(GL_BACK);
-    glClearColor(0.0f, 0.0f, 0.15f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
@@ -26,12 +25,39 @@ void MirrorSystem::drawFrame(int flags)
 
 void MirrorSystem::drawWedges()
 {
-    glBegin(GL_LINES);
-    for (int i = 0; i < nbrRef; ++i) {
-        const double direction = (270.0 + i * angle + curTime * 8.0) * 3.14159265358979 / 180.0;
-        glColor3f(0.3f + 0.7f * (i % 2), 0.6f, 1.0f);
-        glVertex3f(0.0f, 0.0f, 0.0f);
-        glVertex3f(static_cast<float>(4.0 * std::cos(direction)), static_cast<float>(4.0 * std::sin(direction)), 0.0f);
+    WedgePlan plan;
+    planWedges(*this, plan);
+
+    glPushMatrix();
+    scene->drawBackdrop();
+    if (plan.isClipped) {
+        glEnable(GL_CLIP_PLANE0);
+        glEnable(GL_CLIP_PLANE1);
     }
-    glEnd();
+    for (int p = 0; p < plan.nbrPasses; ++p) {
+        const WedgePass& pass = plan.passes[p];
+        glPushMatrix();
+        glRotatef(pass.rotation, 0.0f, 0.0f, 1.0f);
+        glFrontFace(GL_CCW);
+        for (int c = 0; c < pass.nbrCopies; ++c) {
+            const WedgeCopy& copy = pass.copies[c];
+            if (copy.isMirrored) {
+                glScalef(-1.0f, 1.0f, 1.0f);
+                // The mirror reverses every quad's winding; keep them front-facing.
+                glFrontFace(GL_CW);
+            }
+            // Loaded after the copy's own transform, so each copy is cut
+            // in its own coordinates.
+            const bool partial = copy.planes == PlanePair::Partial;
+            glClipPlane(GL_CLIP_PLANE0, partial ? partialStartPlane : startPlane);
+            glClipPlane(GL_CLIP_PLANE1, partial ? partialEndPlane : endPlane);
+            scene->drawSprites();
+        }
+        glPopMatrix();
+    }
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
+    glFrontFace(GL_CCW);
+    glPopMatrix();
+    scene->endDraw();
 }

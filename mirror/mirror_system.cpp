@@ -7,11 +7,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <ctime>
-
 MirrorSystem::MirrorSystem(int width, int height)
 {
-    seedRandom(static_cast<unsigned>(std::time(nullptr) % 256));
+    seedRandom(static_cast<unsigned>(calendarTime() % 256));
     nextRandom();
     viewWidth = width;
     viewHeight = height;

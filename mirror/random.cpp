@@ -21,3 +21,20 @@ double frand()
     // The single-precision constant just below 1/32767, multiplied in double.
     return nextRandom() * static_cast<double>(3.0518509447574615e-05f);
 }
+
+static std::time_t systemCalendar()
+{
+    return std::time(nullptr);
+}
+
+static std::time_t (*calendarSource)() = systemCalendar;
+
+void setCalendarSource(std::time_t (*source)())
+{
+    calendarSource = source != nullptr ? source : systemCalendar;
+}
+
+std::time_t calendarTime()
+{
+    return calendarSource();
+}

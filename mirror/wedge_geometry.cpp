@@ -48,6 +48,10 @@ void MirrorState::setAngle(float a)
     const double f = static_cast<double>(nbrReflections) - m;
     if (f <= kFractionTolerance) {
         isPartial = false;
+        // r can lie a hair above m + 0.001 while its float does not: then
+        // the count above took one whole wedge too many, drawn over the first.
+        if (nbrRef > m)
+            nbrRef = m;
         return;
     }
     isPartial = true;

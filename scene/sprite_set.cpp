@@ -1,0 +1,37 @@
+#include "scene/pattern_scene.h"
+#include "scene/sprite.h"
+
+#include <new>
+
+// Always in index order: with the depth test off, later sprites cover
+// earlier ones.
+static constexpr int kNbrSprites = 10;
+
+void PatternScene::createSprites()
+{
+    sprites = new (std::nothrow) Sprite[kNbrSprites];
+}
+
+void PatternScene::initSprites()
+{
+    if (sprites == nullptr)
+        return;
+    for (int i = 0; i < kNbrSprites; ++i)
+        sprites[i].init(i);
+}
+
+void PatternScene::updateSprites()
+{
+    if (sprites == nullptr)
+        return;
+    for (int i = 0; i < kNbrSprites; ++i)
+        sprites[i].update();
+}
+
+void PatternScene::drawSprites()
+{
+    if (sprites == nullptr)
+        return;
+    for (int i = 0; i < kNbrSprites; ++i)
+        sprites[i].draw();
+}
