@@ -216,6 +216,12 @@ static bool translate(const SDL_Event& event, SDL_Window* sdl, PlatformMessage* 
         case SDL_WINDOWEVENT_RESTORED:
             return sizeMessage(sdl, SIZE_RESTORED, message);
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Resized while minimised, it stays minimised: no frames until
+            // it is restored, which reports the new size.
+            if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) {
+                *message = {WM_SIZE, SIZE_MINIMIZED, 0};
+                return true;
+            }
             return sizeMessage(sdl, (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED
                                                                                     : SIZE_RESTORED,
                                message);

@@ -1,0 +1,110 @@
+#include "client_area.h"
+#include "program.h"
+#include "snapshot/png_file.h"
+#include "waiting.h"
+#include "window_control.h"
+#include "x11_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string snapshotName(int width, int height, int number)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "/snap_%03d_x_%03d_%d.png", width, height, number);
+    return name;
+}
+
+// Pixels of the picture that are the clear colour: what a non-finite
+// projection leaves, since it draws nothing at all.
+long blackPixels(const PngFile& png)
+{
+    long black = 0;
+    for (size_t i = 0; i + 2 < png.rgb.size(); i += 3)
+        black += png.rgb[i] + png.rgb[i + 1] + png.rgb[i + 2] < 24 ? 1 : 0;
+    return black;
+}
+
+class ResizedWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
+        ASSERT_TRUE(screen.isOpen());
+        ASSERT_TRUE(control.isOpen());
+    }
+
+    // Resizes the client area, waits until the server has done it and the
+    // program has drawn a few frames at that size.
+    void resizeTo(Window window, int width, int height)
+    {
+        ASSERT_TRUE(control.resize(window, width, height));
+        ASSERT_TRUE(waitUntil(5.0, [&] {
+            const WindowGeometry g = screen.geometry(window);
+            return g.width == width && g.height == height;
+        }));
+        pauseFor(0.7);
+    }
+
+    // P at the current size: the frame as the program drew it.
+    PngFile snapshot(Program& program, Window window, int width, int height)
+    {
+        screen.key(window, "p");
+        const std::string path = program.directory() + snapshotName(width, height, ++snapshots);
+        if (!waitUntil(10.0, [&] { return fileExists(path); })) {
+            PngFile missing;
+            missing.error = "no snapshot " + path + " (the view is not that size)";
+            return missing;
+        }
+        pauseFor(0.3);
+        return readPng(path);
+    }
+
+    X11Screen screen;
+    WindowControl control;
+    int snapshots = 0;
+};
+
+TEST_F(ResizedWindow, DownToOnePixelAndBackTheViewFollowsAndStaysFinite)
+{
+    Program program;
+    const Window first = screen.waitForWindow("Tamberlo", 20.0);
+    ASSERT_NE(first, 0u) << program.errorOutput();
+    screen.key(first, "F1");
+    const Window framed = screen.waitForWindow("Tamberlo", 20.0, first);
+    ASSERT_NE(framed, 0u) << program.errorOutput();
+    const WindowGeometry original = screen.geometry(framed);
+    pauseFor(1.0);
+
+    resizeTo(framed, 1, 1);
+    const PngFile dot = snapshot(program, framed, 1, 1);
+    ASSERT_TRUE(dot.isRead) << dot.error << "\n" << program.errorOutput();
+    EXPECT_EQ(blackPixels(dot), 0) << "nothing drawn at 1 x 1";
+
+    // X has no window of height 0 and refuses it; one row is as near as it gets.
+    EXPECT_FALSE(control.resize(framed, original.width, 0)) << "the server took a height of 0";
+    resizeTo(framed, original.width, 1);
+    const PngFile row = snapshot(program, framed, original.width, 1);
+    ASSERT_TRUE(row.isRead) << row.error << "\n" << program.errorOutput();
+    EXPECT_EQ(blackPixels(row), 0) << "nothing drawn in a window one row high";
+
+    resizeTo(framed, original.width, original.height);
+    const double black = blackFraction(screen, framed);
+    std::printf("black part of the client area after coming back: %.4f\n", black);
+    EXPECT_LT(black, 0.02) << "the picture does not fill the client area again";
+    const PngFile back = snapshot(program, framed, original.width, original.height);
+    EXPECT_TRUE(back.isRead) << back.error;
+
+    ASSERT_TRUE(program.isRunning()) << program.errorOutput();
+    screen.key(framed, "Escape");
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(20.0, &code));
+    EXPECT_EQ(code, 0) << program.errorOutput();
+}
+
+}  // namespace
