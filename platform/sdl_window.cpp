@@ -20,6 +20,7 @@ struct PlatformWindow {
 };
 
 static Uint32 privateEventType = static_cast<Uint32>(-1);
+static bool isVideoStarted = false;
 
 static bool driverWasChosen()
 {
@@ -61,11 +62,18 @@ bool platformStartVideo()
         return false;
     }
     privateEventType = SDL_RegisterEvents(1);
-    return privateEventType != static_cast<Uint32>(-1);
+    if (privateEventType == static_cast<Uint32>(-1)) {
+        std::fprintf(stderr, "tamberlo: the window system has no room for our messages: %s\n", SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    isVideoStarted = true;
+    return true;
 }
 
 void platformStopVideo()
 {
+    isVideoStarted = false;
     SDL_Quit();
 }
 
@@ -291,6 +299,10 @@ void platformPostMessage(PlatformWindow* window, unsigned message)
 
 void platformMessageBox(const char* text, const char* caption)
 {
+    // Without a window system there is nothing to show a box on, and the
+    // failed start has already said why in one line.
+    if (!isVideoStarted)
+        return;
     std::fprintf(stderr, "%s: %s\n", caption, text);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
 }

@@ -41,8 +41,9 @@ void platformWaitMessage();
 // Queues a message for the window and returns at once.
 void platformPostMessage(PlatformWindow* window, unsigned message);
 
-// A modal box with one OK button; the text also goes to stderr, so that a
-// start without a display still tells why.
+// A modal box with one OK button; its text also goes to stderr. Nothing at
+// all while the window system is not started: there is nowhere to show it,
+// and the failed start has already told why.
 void platformMessageBox(const char* text, const char* caption);
 
 int platformVerticalDpi();

@@ -38,13 +38,22 @@ int X11Screen::height() const
     return DisplayHeight(display_, DefaultScreen(display_));
 }
 
+// WM_NAME as the client stored it: Latin-1 or, as SDL's message boxes have
+// it, UTF-8 (which XFetchName will not return).
 static std::string windowTitle(Display* display, Window window)
 {
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) == 0 || name == nullptr)
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &count,
+                           &remaining, &data) != Success ||
+        data == nullptr)
         return {};
-    std::string title = name;
-    XFree(name);
+    std::string title;
+    if (format == 8)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    XFree(data);
     return title;
 }
 
