@@ -63,8 +63,9 @@ TEST(Soak, AHundredFullScreenTogglesKeepMemoryFlatAndEndWithoutLeaks)
         // One pass holds a 4 MiB picture buffer while it decodes, a GL
         // context with its frame buffers (about 4 MiB each at this size) and
         // textures; leaking any of them on every toggle would add hundreds of
-        // MiB. 8 MiB leaves room for the allocator's and the driver's caches
-        // and for the full-screen frame buffers being larger than the framed.
+        // MiB over the 98 toggles between the two readings. 8 MiB (some 80
+        // KiB a toggle) leaves room for what the allocator and the driver
+        // keep back once, and catches any steady loss larger than that.
         EXPECT_LT(resident[kToggles - 1] - resident[1], 8 * 1024) << "framed: grows with the toggles";
         EXPECT_LT(resident[kToggles] - resident[2], 8 * 1024) << "full screen: grows with the toggles";
     }
