@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,6 +28,11 @@ struct LongRun {
     std::int64_t origin;     // counter value when the run began
     std::int64_t elapsedMs;  // how far into the run
 };
+
+void PrintTo(const LongRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
 
 class LongRunClock : public ::testing::TestWithParam<LongRun> {
 protected:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -26,6 +27,11 @@ struct NoCompatibilityGl {
     const char* environment;
     const char* missing;  // what the line on stderr names
 };
+
+void PrintTo(const NoCompatibilityGl& gl, std::ostream* out)
+{
+    *out << gl.environment;
+}
 
 class UnusableGl : public ::testing::TestWithParam<NoCompatibilityGl> {
 protected:
