@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     picture.note = "tamberlo-make-images: seven rosettes";
     JpegSettings alpha;
     alpha.width = alpha.height = kSheetSide;
-    alpha.quality = 95;
+    alpha.quality = 97;
 
     JpegSettings clouds;
     clouds.width = kCloudsWidth;

@@ -11,7 +11,10 @@ namespace {
 constexpr int kSuper = 4;
 // The colour runs on a little past the rim, so that filtering the
 // texture never mixes black into the edge the mask lets through.
-constexpr double kBleedPixels = 2;
+constexpr double kBleedPixels = 3;
+// The mask's rim fades over this many pixels: smoother under filtering,
+// and the JPEG rings less round a soft edge than round a hard one.
+constexpr double kRimPixels = 2;
 
 struct Placement {
     double cx, cy, radius;
@@ -55,7 +58,7 @@ Pixel renderPixel(const Placement& at, Design design, int x, int y)
         for (int i = 0; i < kSuper; ++i) {
             Vec2 p{(x + (i + 0.5) / kSuper - at.cx) * pixel, (y + (j + 0.5) / kSuper - at.cy) * pixel};
             double r = length(p);
-            out.alpha += coverage(r - 1, sample);
+            out.alpha += coverage(r - 1, kRimPixels * pixel);
             double cover = coverage(r - 1 - kBleedPixels * pixel, sample);
             if (cover <= 0)
                 continue;
