@@ -138,8 +138,10 @@ void sunburst(Canvas& c)
     Vec2 p = c.p;
     ground(c, hexColour(0x4a0a06), spiralTone(p, 144, 0));
     bezel(c, 0.03, 108);
-    enamelBand(c, 0.86, 0.94, hexColour(0xd04a08), wavesTone(p, 400, 36, 2));
-    spokes(c, 72, 0, 0.86, 0.94, 0.004);
+    enamelBand(c, 0.86, 0.94, hexColour(0x6a1004), spiralTone(p, 144, 0));
+    scallops(c, 36, 0, 0.9, 0.04, hexColour(0xe05a0a), 0.005, wavesTone(p, 500, 0, 0));
+    gemRing(c, 36, 0, 0.9, 0.014, hexColour(0xb00a28));
+    spokes(c, 36, 0, 0.86, 0.94, 0.0035);
     goldRing(c, 0.86, 0.007);
     petalRing(c, {18, 0, 0.4, 0.85, 0.085, hexColour(0xc01008), hexColour(0xffa010), hexColour(0xffd23c), 0.007},
               wavesTone(p, 300, 18, 1));
