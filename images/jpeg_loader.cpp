@@ -1,5 +1,6 @@
 #include "images/jpeg_loader.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +30,11 @@ bool abandon(jpeg_decompress_struct& cinfo, ResourceBlob* blob, unsigned char* p
     return false;
 }
 
+// Sixteen times our largest picture. A damaged header can claim 65500 by
+// 65500 pixels, for which the library and we would take gigabytes before
+// the first row is read.
+constexpr std::size_t kMaxPixels = std::size_t{4096} * 4096;
+
 // Header and start with the library's defaults: full size, RGB out of a
 // colour image and gray out of a gray one.
 bool startImage(jpeg_decompress_struct& cinfo, ResourceBlob* blob)
@@ -37,6 +43,11 @@ bool startImage(jpeg_decompress_struct& cinfo, ResourceBlob* blob)
         return false;
     installMemorySource(&cinfo, blob);
     jpeg_read_header(&cinfo, TRUE);
+    if (std::size_t{cinfo.image_width} * cinfo.image_height > kMaxPixels) {
+        std::fprintf(stderr, "tamberlo: a picture of %u x %u is too large to load\n", cinfo.image_width,
+                     cinfo.image_height);
+        return false;
+    }
     jpeg_start_decompress(&cinfo);
     return true;
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what is missing, builds everything and runs the whole test suite
 # against a private Xvfb: once as built for use, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer with leak checking.
+# and UndefinedBehaviorSanitizer with leak checking; last it fuzzes the JPEG
+# loaders for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,3 +23,19 @@ export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 scripts/with-xvfb.sh ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+echo "== fuzz the JPEG loaders for a minute"
+# Built and run apart from the sanitizer run's preload, which is for GL
+# drivers loaded through the window system.
+unset LD_PRELOAD
+cmake -S tests/fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j"$jobs"
+mkdir -p build-fuzz/corpus build-fuzz/crashes
+# The library's complaints about the broken inputs go to the log.
+if ! (cd build-fuzz && ./jpeg_loader_fuzzer -max_total_time=60 -timeout=30 -artifact_prefix=crashes/ \
+        corpus seeds 2>fuzz.log); then
+    tail -n 80 build-fuzz/fuzz.log
+    echo "the fuzzer found a fault; the input is in build-fuzz/crashes/ (tests/fuzz/README.md)" >&2
+    exit 1
+fi
+grep -E '^Done [0-9]+ runs' build-fuzz/fuzz.log

@@ -32,6 +32,17 @@ std::size_t markerAt(const Bytes& bytes, int marker)
     return 0;
 }
 
+// The frame header made to claim another size; the data stays as it was.
+Bytes claimingSize(Bytes bytes, int frameMarker, int width, int height)
+{
+    const std::size_t frame = markerAt(bytes, frameMarker);
+    bytes[frame + 5] = static_cast<unsigned char>(height >> 8);
+    bytes[frame + 6] = static_cast<unsigned char>(height);
+    bytes[frame + 7] = static_cast<unsigned char>(width >> 8);
+    bytes[frame + 8] = static_cast<unsigned char>(width);
+    return bytes;
+}
+
 Bytes garbage(std::size_t size)
 {
     Bytes out(size);
@@ -75,6 +86,12 @@ TEST(JpegBadInput, EveryLoadFailsCleanly)
         {"mask garbage", rgb, "mask", garbage(4096)},
         {"mask cut inside a marker", rgb, "mask", cutAt(mask, markerAt(mask, 0xDB) + 30)},
         {"mask cut before its data", rgb, "mask", cutAt(mask, markerAt(mask, 0xDA))},
+        // Found by the fuzzer: a header claiming gigabytes of pixels had them
+        // allocated, by the library for a progressive image and by us.
+        {"a header claiming 65500 x 65500 pixels", claimingSize(clouds, 0xC0, 65500, 65500), nullptr, {}},
+        {"a progressive header claiming 65500 x 65500", claimingSize(logo, 0xC2, 65500, 65500), nullptr, {}},
+        {"a picture claiming 65500 x 65500 pixels", claimingSize(rgb, 0xC0, 65500, 65500), "mask", mask},
+        {"a mask claiming 65500 x 65500 pixels", rgb, "mask", claimingSize(mask, 0xC0, 65500, 65500)},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
