@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-double blackFraction(X11Screen& screen, Window window)
+double clearFraction(X11Screen& screen, Window window)
 {
     const WindowGeometry g = screen.geometry(window);
     int width = 0, height = 0;
@@ -11,14 +11,10 @@ double blackFraction(X11Screen& screen, Window window)
     const int x1 = std::min(g.x + g.width, width), y1 = std::min(g.y + g.height, height);
     if (shot.empty() || x1 <= x0 || y1 <= y0)
         return 1.0;
-    long black = 0;
+    long clear = 0;
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = &shot[(static_cast<size_t>(y) * width + x) * 3];
-            // The backdrop's darkest blue is 64; the clear colour is 0.
-            if (p[0] + p[1] + p[2] < 24)
-                ++black;
-        }
+        for (int x = x0; x < x1; ++x)
+            clear += isClearColour(&shot[(static_cast<size_t>(y) * width + x) * 3]) ? 1 : 0;
     }
-    return static_cast<double>(black) / (static_cast<double>(x1 - x0) * (y1 - y0));
+    return static_cast<double>(clear) / (static_cast<double>(x1 - x0) * (y1 - y0));
 }

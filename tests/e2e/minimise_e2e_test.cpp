@@ -59,7 +59,7 @@ TEST(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
     }));
     pauseFor(1.0);
     const double restored = cpuOver(program.pid(), 3.0);
-    const double black = blackFraction(screen, framed);
+    const double clear = clearFraction(screen, framed);
 
     screen.key(framed, "p");
     char name[64];
@@ -67,13 +67,13 @@ TEST(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
     const bool snapped = waitUntil(10.0, [&] { return fileExists(program.directory() + name); });
 
     std::printf("CPU over 3 s: rendering %.2f s, minimised %.2f s, resized while minimised %.2f s, restored %.2f s; "
-                "black after restore %.3f\n",
-                rendering, minimised, resizedWhileMinimised, restored, black);
+                "clear colour after restore %.4f\n",
+                rendering, minimised, resizedWhileMinimised, restored, clear);
     EXPECT_LT(minimised, 0.15) << "a minimised window keeps the process busy";
     EXPECT_LT(resizedWhileMinimised, 0.15) << "a size change while minimised started rendering";
     EXPECT_GT(rendering, minimised * 4 + 0.1) << "rendering should cost more than waiting";
     EXPECT_GT(restored, minimised * 4 + 0.1) << "rendering did not resume";
-    EXPECT_LT(black, 0.05) << "the picture does not fill the restored client area";
+    EXPECT_LT(clear, 0.02) << "the picture does not fill the restored client area";
     EXPECT_TRUE(snapped) << "the frame after restoring is not " << width << " x " << height;
 
     screen.key(framed, "Escape");

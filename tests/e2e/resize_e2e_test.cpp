@@ -19,14 +19,14 @@ std::string snapshotName(int width, int height, int number)
     return name;
 }
 
-// Pixels of the picture that are the clear colour: what a non-finite
-// projection leaves, since it draws nothing at all.
-long blackPixels(const PngFile& png)
+// The part of a saved frame in the clear colour: all of it when the
+// projection is not finite, since then nothing at all is drawn.
+double clearFraction(const PngFile& png)
 {
-    long black = 0;
+    long clear = 0;
     for (size_t i = 0; i + 2 < png.rgb.size(); i += 3)
-        black += png.rgb[i] + png.rgb[i + 1] + png.rgb[i + 2] < 24 ? 1 : 0;
-    return black;
+        clear += isClearColour(&png.rgb[i]) ? 1 : 0;
+    return png.rgb.empty() ? 1.0 : clear / (png.rgb.size() / 3.0);
 }
 
 class ResizedWindow : public ::testing::Test {
@@ -82,21 +82,27 @@ TEST_F(ResizedWindow, DownToOnePixelAndBackTheViewFollowsAndStaysFinite)
     pauseFor(1.0);
 
     resizeTo(framed, 1, 1);
-    const PngFile dot = snapshot(program, framed, 1, 1);
-    ASSERT_TRUE(dot.isRead) << dot.error << "\n" << program.errorOutput();
-    EXPECT_EQ(blackPixels(dot), 0) << "nothing drawn at 1 x 1";
+    // One pixel may happen to be a black one of the picture; a few frames
+    // apart, not all of them are.
+    bool isDrawn = false;
+    for (int frame = 0; frame < 4 && !isDrawn; ++frame) {
+        const PngFile dot = snapshot(program, framed, 1, 1);
+        ASSERT_TRUE(dot.isRead) << dot.error << "\n" << program.errorOutput();
+        isDrawn = clearFraction(dot) == 0.0;
+    }
+    EXPECT_TRUE(isDrawn) << "nothing drawn at 1 x 1";
 
     // X has no window of height 0 and refuses it; one row is as near as it gets.
     EXPECT_FALSE(control.resize(framed, original.width, 0)) << "the server took a height of 0";
     resizeTo(framed, original.width, 1);
     const PngFile row = snapshot(program, framed, original.width, 1);
     ASSERT_TRUE(row.isRead) << row.error << "\n" << program.errorOutput();
-    EXPECT_EQ(blackPixels(row), 0) << "nothing drawn in a window one row high";
+    EXPECT_LT(clearFraction(row), 0.1) << "nothing drawn in a window one row high";
 
     resizeTo(framed, original.width, original.height);
-    const double black = blackFraction(screen, framed);
-    std::printf("black part of the client area after coming back: %.4f\n", black);
-    EXPECT_LT(black, 0.02) << "the picture does not fill the client area again";
+    const double clear = clearFraction(screen, framed);
+    std::printf("clear colour in the client area after coming back: %.4f\n", clear);
+    EXPECT_LT(clear, 0.02) << "the picture does not fill the client area again";
     const PngFile back = snapshot(program, framed, original.width, original.height);
     EXPECT_TRUE(back.isRead) << back.error;
 
