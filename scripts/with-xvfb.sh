@@ -20,7 +20,9 @@ for number in $(seq 91 199); do
     fi
     : > "$XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
-    Xvfb ":$number" -screen 0 "$screen" -auth "$XAUTHORITY" -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+    # -noreset: when its last client goes, a server resets itself and turns
+    # away whoever connects meanwhile, such as the next test.
+    Xvfb ":$number" -screen 0 "$screen" -auth "$XAUTHORITY" -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
     server_pid=$!
     for _ in $(seq 50); do
         if [ -S "/tmp/.X11-unix/X$number" ] || ! kill -0 "$server_pid" 2>/dev/null; then break; fi

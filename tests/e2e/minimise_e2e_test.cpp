@@ -69,6 +69,8 @@ TEST(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
     std::printf("CPU over 3 s: rendering %.2f s, minimised %.2f s, resized while minimised %.2f s, restored %.2f s; "
                 "clear colour after restore %.4f\n",
                 rendering, minimised, resizedWhileMinimised, restored, clear);
+    // A blocked wait costs nothing; 0.15 s in 3 s (5 % of a core) leaves room
+    // for the odd event and the driver's threads settling.
     EXPECT_LT(minimised, 0.15) << "a minimised window keeps the process busy";
     EXPECT_LT(resizedWhileMinimised, 0.15) << "a size change while minimised started rendering";
     EXPECT_GT(rendering, minimised * 4 + 0.1) << "rendering should cost more than waiting";
