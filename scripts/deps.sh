@@ -12,6 +12,7 @@ run_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev libx11-dev
     xvfb xauth xdotool clang libclang-rt-14-dev
+    dpkg-dev groff-base man-db bsdextrautils
 )
 
 packages=("${run_packages[@]}")

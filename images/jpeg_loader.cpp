@@ -1,0 +1,149 @@
+#include "images/jpeg_loader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "images/jpeg_error.h"
+#include "images/memory_source.h"
+#include "images/texture_image.h"
+#include "images/texture_upload.h"
+#include "resources/resources.h"
+
+// Both loaders hold everything that must survive a long jump from the
+// library in memory: the decompressor and error manager by address, and
+// the blob and pixel pointers as volatile locals. Nothing between the
+// recovery point and the library calls has a destructor to skip.
+
+namespace {
+
+// Releases what a failed load made. The record keeps no pixel buffer and
+// textureId is untouched, so the caller's zero stays.
+bool abandon(jpeg_decompress_struct& cinfo, ResourceBlob* blob, unsigned char* pixels, TextureImage& image)
+{
+    jpeg_destroy_decompress(&cinfo);
+    delete blob;
+    if (pixels != nullptr) {
+        std::free(pixels);
+        image.pixels = nullptr;
+    }
+    return false;
+}
+
+// Header and start with the library's defaults: full size, RGB out of a
+// colour image and gray out of a gray one.
+bool startImage(jpeg_decompress_struct& cinfo, ResourceBlob* blob)
+{
+    if (blob == nullptr)
+        return false;
+    installMemorySource(&cinfo, blob);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    return true;
+}
+
+JSAMPARRAY rowBuffer(jpeg_decompress_struct& cinfo)
+{
+    JDIMENSION samples = cinfo.output_width * cinfo.output_components;
+    return (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, samples, 1);
+}
+
+}  // namespace
+
+bool loadMaskedJpeg(TextureImage& image, const char* pictureName, const char* maskName, ResourceLookup lookup)
+{
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager err;
+    ResourceBlob* volatile blob = nullptr;
+    unsigned char* volatile pixels = nullptr;
+    cinfo.err = useJpegErrorManager(err);
+    if (setjmp(err.recovery))
+        return abandon(cinfo, blob, pixels, image);
+    jpeg_create_decompress(&cinfo);
+
+    blob = fetchResourceBlob(pictureName, lookup);
+    if (!startImage(cinfo, blob) || cinfo.output_components != 3)
+        return abandon(cinfo, blob, pixels, image);
+    const std::size_t width = cinfo.output_width, height = cinfo.output_height;
+    pixels = static_cast<unsigned char*>(std::calloc(width * height, 4));
+    if (pixels == nullptr)
+        return abandon(cinfo, blob, pixels, image);
+    image.pixels = pixels;
+    image.width = static_cast<std::int32_t>(width);
+    image.height = static_cast<std::int32_t>(height);
+    image.bitsPerPixel = 32;
+
+    JSAMPARRAY row = rowBuffer(cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        unsigned char* out = image.pixels + cinfo.output_scanline * width * 4;
+        jpeg_read_scanlines(&cinfo, row, 1);
+        for (std::size_t x = 0; x < width; ++x)
+            std::memcpy(out + x * 4, row[0] + x * 3, 3);
+    }
+    jpeg_finish_decompress(&cinfo);
+    delete blob;
+    blob = nullptr;
+
+    // The same decompressor reads the mask; its alpha must line up with
+    // the picture pixel for pixel.
+    blob = fetchResourceBlob(maskName, lookup);
+    if (!startImage(cinfo, blob) || cinfo.output_components != 1 || cinfo.output_width != width ||
+        cinfo.output_height != height)
+        return abandon(cinfo, blob, pixels, image);
+    row = rowBuffer(cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        unsigned char* out = image.pixels + cinfo.output_scanline * width * 4;
+        jpeg_read_scanlines(&cinfo, row, 1);
+        for (std::size_t x = 0; x < width; ++x)
+            out[x * 4 + 3] = row[0][x];
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    delete blob;
+    return uploadTexture(image);
+}
+
+bool loadJpeg(TextureImage& image, const char* name, ResourceLookup lookup)
+{
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager err;
+    ResourceBlob* volatile blob = nullptr;
+    unsigned char* volatile pixels = nullptr;
+    cinfo.err = useJpegErrorManager(err);
+    if (setjmp(err.recovery))
+        return abandon(cinfo, blob, pixels, image);
+    jpeg_create_decompress(&cinfo);
+
+    blob = fetchResourceBlob(name, lookup);
+    if (!startImage(cinfo, blob))
+        return abandon(cinfo, blob, pixels, image);
+    const std::size_t rowLength = std::size_t{cinfo.output_width} * cinfo.output_components;
+    const std::size_t height = cinfo.output_height;
+    pixels = static_cast<unsigned char*>(std::calloc(rowLength, height));
+    if (pixels == nullptr)
+        return abandon(cinfo, blob, pixels, image);
+    image.pixels = pixels;
+    image.width = static_cast<std::int32_t>(cinfo.output_width);
+    image.height = static_cast<std::int32_t>(height);
+    image.bitsPerPixel = 8 * cinfo.output_components;
+
+    JSAMPARRAY row = rowBuffer(cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        unsigned char* out = image.pixels + cinfo.output_scanline * rowLength;
+        jpeg_read_scanlines(&cinfo, row, 1);
+        std::memcpy(out, row[0], rowLength);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    delete blob;
+    return uploadTexture(image);
+}
+
+bool loadMaskedJpegResource(TextureImage& image, const char* pictureName, const char* maskName)
+{
+    return loadMaskedJpeg(image, pictureName, maskName, findResource);
+}
+
+bool loadJpegResource(TextureImage& image, const char* name)
+{
+    return loadJpeg(image, name, findResource);
+}
