@@ -81,22 +81,20 @@ public:
                 const auto it = f.counters.find(key);
                 return it != f.counters.end() ? it->second : -1.0;
             };
-            const double floor = counter("floor_ms");
+            const double ms = counter("ms"), floor = counter("floor_ms"), ratio = counter("x_floor");
             if (name.rfind("Frame/", 0) == 0) {
                 std::printf("| %s | %.2f ms | %.2f ms | %.2fx | %g wedges; CPU %.1f ms, floor %.1f ms (%.2fx); "
                             "allocations a frame: %.2f from our code, %.1f in all (floor %.1f) |\n",
-                            name.c_str(), f.time, floor, f.time / floor, counter("wedges"), counter("cpu_ms"),
-                            counter("floor_cpu_ms"), counter("cpu_ms") / counter("floor_cpu_ms"),
-                            counter("own_allocs/frame"), counter("allocs/frame"), counter("floor_allocs/frame"));
+                            name.c_str(), ms, floor, ratio, counter("wedges"), counter("cpu_ms"),
+                            counter("floor_cpu_ms"), counter("cpu_x_floor"), counter("own_allocs/frame"),
+                            counter("allocs/frame"), counter("floor_allocs/frame"));
             } else if (name.rfind("StartUp/", 0) == 0) {
-                std::printf("| %s | %.1f ms | %.1f ms | %.2fx | %.0f allocations |\n", name.c_str(), f.time,
-                            floor, f.time / floor, counter("allocs"));
+                std::printf("| %s | %.1f ms | %.1f ms | %.2fx | |\n", name.c_str(), ms, floor, ratio);
             } else if (name.rfind("Snapshot/", 0) == 0) {
-                const double readBack = counter("readback_ms");
                 std::printf("| %s | %.1f ms | %.1f ms | %.2fx | read-back alone %.1f ms; against read-back "
                             "plus encoding %.2fx; file %.2f MB |\n",
-                            name.c_str(), f.time, floor, f.time / floor, readBack,
-                            f.time / (floor + readBack), counter("file_MB"));
+                            name.c_str(), ms, floor, ratio, counter("readback_ms"),
+                            counter("x_floor_with_readback"), counter("file_MB"));
             } else {
                 std::printf("| %s | %.1f %s a call | | | |\n", name.c_str(), f.time, f.unit);
             }
@@ -146,8 +144,8 @@ int main(int argc, char** argv)
     }
     useSteppedClock();
     registerFrameBenchmarks(120);
-    registerStartUpBenchmarks(8);
-    registerSnapshotBenchmarks(8);
+    registerStartUpBenchmarks(40);
+    registerSnapshotBenchmarks(15);
     registerPureBenchmarks();
 
     SummaryReporter reporter;

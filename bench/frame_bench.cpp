@@ -4,6 +4,7 @@
 #include "bench/bench_notes.h"
 #include "bench/bench_scene.h"
 #include "bench/counting_allocator.h"
+#include "bench/paired_times.h"
 #include "mirror/mirror_system.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +14,7 @@
 static void frameAgainstFloor(benchmark::State& state, FrameSetup setup, std::string name)
 {
     MirrorSystem* ms = makeBenchMirrorSystem(setup);
-    double floorWall = 0.0, frameCpu = 0.0, floorCpu = 0.0;
+    PairedTimes wall, cpu;
     std::uint64_t allocations = 0, ownAllocations = 0, floorAllocations = 0;
     for (auto _ : state) {
         stepClock(kFrameStepMs);
@@ -26,16 +27,18 @@ static void frameAgainstFloor(benchmark::State& state, FrameSetup setup, std::st
         const double w2 = wallSeconds(), c2 = cpuSeconds();
         floorAllocations += countAllocations().all - after.all;
         state.SetIterationTime(w1 - w0);
-        floorWall += w2 - w1;
-        frameCpu += c1 - c0;
-        floorCpu += c2 - c1;
+        wall.add(w1 - w0, w2 - w1);
+        cpu.add(c1 - c0, c2 - c1);
         allocations += after.all - before.all;
         ownAllocations += after.ours - before.ours;
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floorWall / frames * 1e3;
-    state.counters["cpu_ms"] = frameCpu / frames * 1e3;
-    state.counters["floor_cpu_ms"] = floorCpu / frames * 1e3;
+    state.counters["ms"] = wall.medianSubject() * 1e3;
+    state.counters["floor_ms"] = wall.medianFloor() * 1e3;
+    state.counters["x_floor"] = wall.medianRatio();
+    state.counters["cpu_ms"] = cpu.medianSubject() * 1e3;
+    state.counters["floor_cpu_ms"] = cpu.medianFloor() * 1e3;
+    state.counters["cpu_x_floor"] = cpu.medianRatio();
     state.counters["allocs/frame"] = allocations / frames;
     state.counters["own_allocs/frame"] = ownAllocations / frames;
     state.counters["floor_allocs/frame"] = floorAllocations / frames;

@@ -4,6 +4,7 @@
 // into memory. The read-back alone is timed too: the floor cannot avoid
 // the encoding, and no snapshot can avoid reading the frame.
 #include "bench/bench_scene.h"
+#include "bench/paired_times.h"
 #include "mirror/mirror_system.h"
 #include "snapshot/snapshot.h"
 
@@ -87,7 +88,8 @@ static void snapshotAgainstFloor(benchmark::State& state)
     MemoryPng png;
     png.bytes.reserve(16u << 20);
 
-    double floorWall = 0.0, readWall = 0.0;
+    PairedTimes wall, withReadBack;
+    std::vector<double> readTimes;
     std::size_t pngBytes = 0, fileBytes = 0;
     for (auto _ : state) {
         const double w0 = wallSeconds();
@@ -108,13 +110,16 @@ static void snapshotAgainstFloor(benchmark::State& state)
         readBack(pixels.data());
         const double w4 = wallSeconds();
         state.SetIterationTime(w1 - w0);
-        floorWall += w3 - w2;
-        readWall += w4 - w3;
+        wall.add(w1 - w0, w3 - w2);
+        withReadBack.add(w1 - w0, w4 - w2);
+        readTimes.push_back(w4 - w3);
         pngBytes = png.bytes.size();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floorWall / n * 1e3;
-    state.counters["readback_ms"] = readWall / n * 1e3;
+    state.counters["ms"] = wall.medianSubject() * 1e3;
+    state.counters["floor_ms"] = wall.medianFloor() * 1e3;
+    state.counters["x_floor"] = wall.medianRatio();
+    state.counters["readback_ms"] = PairedTimes::median(readTimes) * 1e3;
+    state.counters["x_floor_with_readback"] = withReadBack.medianRatio();
     state.counters["png_MB"] = pngBytes / 1e6;
     state.counters["file_MB"] = fileBytes / 1e6;
     if (fileBytes == 0)

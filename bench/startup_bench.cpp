@@ -4,6 +4,9 @@
 // bytes, picture and mask combined, and gluBuild2DMipmaps for each texture.
 #include "bench/bench_scene.h"
 #include "bench/counting_allocator.h"
+#include "bench/paired_times.h"
+#include "images/jpeg_loader.h"
+#include "images/texture_image.h"
 #include "mirror/mirror_system.h"
 #include "resources/resources.h"
 #include "scene/display_mode.h"
@@ -15,11 +18,13 @@
 #include <cstdio>
 #include <jpeglib.h>
 
-#include <vector>
+#include <memory>
 
-// Decodes a whole image, several rows per call, into one buffer.
-static bool decodeFloor(const char* name, std::vector<unsigned char>& pixels, int* width, int* height,
-                        int* components)
+// Buffers left uninitialised: the floor clears nothing it will overwrite.
+using Pixels = std::unique_ptr<unsigned char[]>;
+
+// Decodes a whole image, several rows per call, straight into one buffer.
+static bool decodeFloor(const char* name, Pixels& pixels, int* width, int* height, int* components)
 {
     const unsigned char* data = nullptr;
     std::uint32_t size = 0;
@@ -36,7 +41,7 @@ static bool decodeFloor(const char* name, std::vector<unsigned char>& pixels, in
     *height = static_cast<int>(cinfo.output_height);
     *components = cinfo.output_components;
     const std::size_t rowLength = std::size_t{cinfo.output_width} * cinfo.output_components;
-    pixels.resize(rowLength * cinfo.output_height);
+    pixels.reset(new unsigned char[rowLength * cinfo.output_height]);
     JSAMPROW rows[16];
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
@@ -44,7 +49,7 @@ static bool decodeFloor(const char* name, std::vector<unsigned char>& pixels, in
         if (count > 16)
             count = 16;
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels.data() + (first + i) * rowLength;
+            rows[i] = pixels.get() + (first + i) * rowLength;
         jpeg_read_scanlines(&cinfo, rows, count);
     }
     jpeg_finish_decompress(&cinfo);
@@ -63,28 +68,38 @@ static GLuint mipmapped(GLenum format, int width, int height, const unsigned cha
     return name;
 }
 
-// The floor, textures left in names[3] for the caller to delete.
-static bool buildFloor(GLuint names[3])
+static GLuint pictureFloor()
 {
-    std::vector<unsigned char> rgb, mask, clouds, logo;
+    Pixels rgb, mask;
     int w = 0, h = 0, c = 0, mw = 0, mh = 0, mc = 0;
     if (!decodeFloor("ZEL_LG_RGB", rgb, &w, &h, &c) || !decodeFloor("ZEL_LG_MASK", mask, &mw, &mh, &mc))
-        return false;
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
+        return 0;
+    Pixels rgba(new unsigned char[static_cast<std::size_t>(w) * h * 4]);
     for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
         rgba[4 * i] = rgb[3 * i];
         rgba[4 * i + 1] = rgb[3 * i + 1];
         rgba[4 * i + 2] = rgb[3 * i + 2];
         rgba[4 * i + 3] = mask[i];
     }
-    names[0] = mipmapped(GL_RGBA, w, h, rgba.data());
-    if (!decodeFloor("CLOUDS_MASK", clouds, &w, &h, &c))
-        return false;
-    names[1] = mipmapped(GL_ALPHA, w, h, clouds.data());
-    if (!decodeFloor("LOGO_MASK", logo, &w, &h, &c))
-        return false;
-    names[2] = mipmapped(GL_ALPHA, w, h, logo.data());
-    return true;
+    return mipmapped(GL_RGBA, w, h, rgba.get());
+}
+
+static GLuint grayFloor(const char* name)
+{
+    Pixels gray;
+    int w = 0, h = 0, c = 0;
+    if (!decodeFloor(name, gray, &w, &h, &c))
+        return 0;
+    return mipmapped(GL_ALPHA, w, h, gray.get());
+}
+
+// The floor, textures left in names[3] for the caller to delete.
+static bool buildFloor(GLuint names[3])
+{
+    names[0] = pictureFloor();
+    names[1] = grayFloor("CLOUDS_MASK");
+    names[2] = grayFloor("LOGO_MASK");
+    return names[0] != 0 && names[1] != 0 && names[2] != 0;
 }
 
 static void startUpAgainstFloor(benchmark::State& state)
@@ -99,7 +114,7 @@ static void startUpAgainstFloor(benchmark::State& state)
     }
     isFlyThrough = true;
     isAutoSwitch = true;
-    double floorWall = 0.0;
+    PairedTimes wall;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const AllocationCount before = countAllocations();
@@ -118,16 +133,55 @@ static void startUpAgainstFloor(benchmark::State& state)
         glDeleteTextures(3, names);
         glFinish();
         state.SetIterationTime(w1 - w0);
-        floorWall += w3 - w2;
+        wall.add(w1 - w0, w3 - w2);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floorWall / n * 1e3;
-    state.counters["allocs"] = allocations / n;
+    state.counters["ms"] = wall.medianSubject() * 1e3;
+    state.counters["floor_ms"] = wall.medianFloor() * 1e3;
+    state.counters["x_floor"] = wall.medianRatio();
+    state.counters["allocs"] = allocations / static_cast<double>(state.iterations());
+}
+
+// One loader against its share of the floor.
+static void loaderAgainstFloor(benchmark::State& state, bool isPicture)
+{
+    PairedTimes wall;
+    for (auto _ : state) {
+        TextureImage image = {};
+        const double w0 = wallSeconds();
+        if (isPicture)
+            loadMaskedJpegResource(image, "ZEL_LG_RGB", "ZEL_LG_MASK");
+        else
+            loadJpegResource(image, "CLOUDS_MASK");
+        glFinish();
+        const double w1 = wallSeconds();
+        const GLuint floor = isPicture ? pictureFloor() : grayFloor("CLOUDS_MASK");
+        glFinish();
+        const double w2 = wallSeconds();
+        if (image.textureId == 0 || floor == 0) {
+            state.SkipWithError("the images are not embedded in this build");
+            break;
+        }
+        glDeleteTextures(1, &image.textureId);
+        glDeleteTextures(1, &floor);
+        state.SetIterationTime(w1 - w0);
+        wall.add(w1 - w0, w2 - w1);
+    }
+    state.counters["ms"] = wall.medianSubject() * 1e3;
+    state.counters["floor_ms"] = wall.medianFloor() * 1e3;
+    state.counters["x_floor"] = wall.medianRatio();
 }
 
 void registerStartUpBenchmarks(int iterations)
 {
     benchmark::RegisterBenchmark("StartUp/MirrorSystem", startUpAgainstFloor)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/loadMaskedJpegResource", loaderAgainstFloor, true)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/loadJpegResource:clouds", loaderAgainstFloor, false)
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond);
