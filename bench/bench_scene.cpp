@@ -1,6 +1,8 @@
 #include "bench/bench_scene.h"
 
 #include "app/frame_clock.h"
+#include "app/overlay_font.h"
+#include "app/render_frame.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "scene/display_mode.h"
@@ -80,6 +82,11 @@ void drawMeasuredFrame(MirrorSystem& ms, const FrameSetup& setup)
 {
     holdReflections(ms, setup);
     ms.drawFrame(kDrawMirrored);
+    if (setup.isInfoShown) {
+        // Built once, as a window pass builds it once.
+        static OverlayFont* font = new OverlayFont("Comic Sans MS", 12, 400);
+        drawInfoOverlay(font, ms);
+    }
     presentOffscreen();
 }
 

@@ -18,7 +18,8 @@ constexpr std::int64_t kFrameStepMs = 1000 / 24;
 // How a measured frame is drawn.
 struct FrameSetup {
     bool isFlyThrough;
-    int reflections;  // held for every frame; ignored in fly-through
+    int reflections;         // held for every frame; ignored in fly-through
+    bool isInfoShown = false;  // the T key's four lines over the frame
 };
 
 // A mirror system in the given display, with the seed fixed, sprites and
@@ -30,9 +31,10 @@ MirrorSystem* makeBenchMirrorSystem(const FrameSetup& setup);
 // work of the frames being measured.
 void holdReflections(MirrorSystem& ms, const FrameSetup& setup);
 
-// One frame as renderFrame draws it, without the overlay and the sleep:
-// drawFrame, then presentation, which for the offscreen surface is the swap
-// and the wait for the rasteriser to finish the frame.
+// One frame as renderFrame draws it, without the sleep: drawFrame, the
+// information overlay if the setup shows it, then presentation, which for
+// the offscreen surface is the swap and the wait for the rasteriser to
+// finish the frame.
 void drawMeasuredFrame(MirrorSystem& ms, const FrameSetup& setup);
 
 // The floor of a frame: the same clear, camera, backdrop (gradient, clouds,

@@ -31,7 +31,7 @@ static std::atomic<std::uint64_t> allCount{0};
 static std::atomic<std::uint64_t> ownCount{0};
 static thread_local std::uint64_t threadCount = 0;
 
-static constexpr int kNbrNoted = 512;
+static constexpr int kNbrNoted = 1 << 16;
 static std::atomic<bool> isAttributing{false};
 static std::atomic<int> nbrNoted{0};
 static void* noted[kNbrNoted];

@@ -16,7 +16,7 @@ struct AllocationCount {
 AllocationCount countAllocations();
 
 // While attribution runs, each allocation also notes its caller (the first
-// few hundred); describeAllocationCallers groups them by object file and
+// 65536); describeAllocationCallers groups them by object file and
 // function afterwards.
 void startAttribution();
 void stopAttribution();

@@ -59,10 +59,12 @@ static void frameAgainstFloor(benchmark::State& state, FrameSetup setup, std::st
 
 void registerFrameBenchmarks(int frames)
 {
-    const FrameSetup setups[] = {{false, 4}, {false, 24}, {false, 94}, {true, 0}};
+    const FrameSetup setups[] = {{false, 4}, {false, 24}, {false, 94}, {true, 0}, {false, 24, true}};
     for (const FrameSetup& setup : setups) {
-        const std::string name =
+        std::string name =
             setup.isFlyThrough ? "Frame/fly-through" : "Frame/mirrored:" + std::to_string(setup.reflections);
+        if (setup.isInfoShown)
+            name += "+overlay";
         benchmark::RegisterBenchmark(name.c_str(), frameAgainstFloor, setup, name)
             ->UseManualTime()
             ->Iterations(frames)
