@@ -183,6 +183,19 @@ void report()
             sum += measurements[j].fps;
         }
     }
+    // The run after its first ten seconds, settled or not.
+    double lateLow = 1e9, lateHigh = 0.0, lateSum = 0.0;
+    int lateCount = 0;
+    for (const Measurement& m : measurements) {
+        if (m.at < 10.0)
+            continue;
+        lateLow = std::min<double>(lateLow, m.fps);
+        lateHigh = std::max<double>(lateHigh, m.fps);
+        lateSum += m.fps;
+        ++lateCount;
+    }
+    if (lateCount > 0)
+        std::printf("from 10 s on: mean %.2f fps, %.2f..%.2f\n", lateSum / lateCount, lateLow, lateHigh);
     const char* what = heldReflections > 0 ? "reflections held" : "as shipped";
     if (settle >= measurements.size()) {
         std::printf("RESULT pacing %d %s: never settled within +-1 over %.0f s; CPU %.2f s/s (X server %.2f s/s)\n",

@@ -29,6 +29,10 @@ rm -rf $report
 mkdir -p $report
 export XVFB_SCREEN=1920x1080x24
 
+# The machine may be shared: its load is part of every figure.
+echo "RESULT machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start" |
+    tee $report/machine.txt
+
 echo "== frames, allocations, start-up, snapshot, pure parts (offscreen)"
 $build/bench/tamberlo-bench --benchmark_color=false | tee $report/bench.txt
 
@@ -85,6 +89,6 @@ fi
     echo
     echo "== Summary"
     sed -n '/^| Figure/,/^$/p' $report/bench.txt
-    grep -h '^RESULT' $report/own-code.txt $report/pacing.txt $report/f1.txt | sed 's/^RESULT /- /'
+    grep -h '^RESULT' $report/machine.txt $report/own-code.txt $report/pacing.txt $report/f1.txt | sed 's/^RESULT /- /'
 } | tee $report/summary.md
 echo "bench: everything is in $root/$report"
