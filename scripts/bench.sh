@@ -50,16 +50,18 @@ own() {
         return
     fi
     rm -rf "$fifo"
-    perf report -i "$data" --sort comm,dso --stdio 2>/dev/null | grep -E '^ +[0-9.]+%' >"$report/perf-$name.txt" || true
-    # Columns: share, thread name, object file (which may hold spaces).
+    perf report -i "$data" -n --sort comm,dso --stdio 2>/dev/null | grep -E '^ +[0-9.]+%' >"$report/perf-$name.txt" || true
+    # Columns: share, samples, thread name, object file (which may hold
+    # spaces). Shares are counted from the samples, not the rounded column.
     awk -v name="$name" -v timing="$(cat "$report/profile-$name.txt")" '
-        { share = $1; sub("%", "", share); comm = $2; dso = $3; for (i = 4; i <= NF; ++i) dso = dso " " $i
-          if (dso == "tamberlo-frame-profile") own += share
-          if (comm == "tamberlo-frame-") main += share }
-        END { split(timing, t, " "); wall = t[3]; cpu = t[6]
+        { samples = $2; comm = $3; dso = $4; for (i = 5; i <= NF; ++i) dso = dso " " $i
+          all += samples
+          if (dso == "tamberlo-frame-profile") mine += samples
+          if (comm == "tamberlo-frame-") main += samples }
+        END { split(timing, t, " "); wall = t[3]; cpu = t[6]; own = all > 0 ? 100 * mine / all : 0
               if (own == 0) { printf "RESULT own-code %s: no sample of ours among those of the frame'\''s %.1f ms of CPU (all threads; under 0.001%%)\n", name, cpu; exit }
-              printf "RESULT own-code %s: %.3f%% of the frame'\''s CPU (%.1f ms, all threads), %.2f%% of the drawing thread'\''s, %.4f ms a frame = %.3f%% of the %.2f ms frame\n",
-                     name, own, cpu, (main > 0 ? 100 * own / main : 0), own / 100 * cpu, own / 100 * cpu / wall * 100, wall }' \
+              printf "RESULT own-code %s: %.4f%% of the frame'\''s CPU (%.1f ms, all threads), %.2f%% of the drawing thread'\''s, %.4f ms a frame = %.3f%% of the %.2f ms frame\n",
+                     name, own, cpu, (main > 0 ? 100 * mine / main : 0), own / 100 * cpu, own / 100 * cpu / wall * 100, wall }' \
         "$report/perf-$name.txt"
 }
 {
