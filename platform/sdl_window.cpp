@@ -110,6 +110,8 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, b
         std::fprintf(stderr, "tamberlo: cannot create the window: %s\n", SDL_GetError());
         return nullptr;
     }
+    // Keys only: no input method popping up over the picture.
+    SDL_StopTextInput();
     auto* window = new PlatformWindow;
     window->sdl = sdl;
     window->userData = userData;
