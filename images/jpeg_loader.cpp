@@ -52,6 +52,26 @@ bool startImage(jpeg_decompress_struct& cinfo, ResourceBlob* blob)
     return true;
 }
 
+// Each picture row is decoded straight into the last three quarters of its
+// own RGBA row and spread to whole pixels from the left: pixel x is written
+// to bytes 4x..4x+3 after its samples at w+3x..w+3x+2 are read, and never
+// reaches the samples of pixel x+1, so nothing unread is overwritten. One
+// pass over memory the decoder has just warmed, where copying out of a
+// separate row buffer cost the loader a fifth of its time.
+void decodeRgbRowInPlace(jpeg_decompress_struct& cinfo, unsigned char* rgba, std::size_t width)
+{
+    unsigned char* samples = rgba + width;
+    JSAMPROW row = samples;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+    for (std::size_t x = 0; x < width; ++x) {
+        const unsigned char r = samples[3 * x], g = samples[3 * x + 1], b = samples[3 * x + 2];
+        rgba[4 * x] = r;
+        rgba[4 * x + 1] = g;
+        rgba[4 * x + 2] = b;
+        rgba[4 * x + 3] = 0;  // the mask's, once it is decoded
+    }
+}
+
 JSAMPARRAY rowBuffer(jpeg_decompress_struct& cinfo)
 {
     JDIMENSION samples = cinfo.output_width * cinfo.output_components;
@@ -83,13 +103,8 @@ bool loadMaskedJpeg(TextureImage& image, const char* pictureName, const char* ma
     image.height = static_cast<std::int32_t>(height);
     image.bitsPerPixel = 32;
 
-    JSAMPARRAY row = rowBuffer(cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        unsigned char* out = image.pixels + cinfo.output_scanline * width * 4;
-        jpeg_read_scanlines(&cinfo, row, 1);
-        for (std::size_t x = 0; x < width; ++x)
-            std::memcpy(out + x * 4, row[0] + x * 3, 3);
-    }
+    while (cinfo.output_scanline < cinfo.output_height)
+        decodeRgbRowInPlace(cinfo, image.pixels + cinfo.output_scanline * width * 4, width);
     jpeg_finish_decompress(&cinfo);
     delete blob;
     blob = nullptr;
@@ -100,7 +115,7 @@ bool loadMaskedJpeg(TextureImage& image, const char* pictureName, const char* ma
     if (!startImage(cinfo, blob) || cinfo.output_components != 1 || cinfo.output_width != width ||
         cinfo.output_height != height)
         return abandon(cinfo, blob, pixels, image);
-    row = rowBuffer(cinfo);
+    JSAMPARRAY row = rowBuffer(cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
         unsigned char* out = image.pixels + cinfo.output_scanline * width * 4;
         jpeg_read_scanlines(&cinfo, row, 1);
@@ -137,11 +152,10 @@ bool loadJpeg(TextureImage& image, const char* name, ResourceLookup lookup)
     image.height = static_cast<std::int32_t>(height);
     image.bitsPerPixel = 8 * cinfo.output_components;
 
-    JSAMPARRAY row = rowBuffer(cinfo);
+    // Rows go straight where they belong: a row buffer would only add a copy.
     while (cinfo.output_scanline < cinfo.output_height) {
-        unsigned char* out = image.pixels + cinfo.output_scanline * rowLength;
-        jpeg_read_scanlines(&cinfo, row, 1);
-        std::memcpy(out, row[0], rowLength);
+        JSAMPROW row = image.pixels + cinfo.output_scanline * rowLength;
+        jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

@@ -134,7 +134,13 @@ void platformShowWindow(PlatformWindow* window)
     // SDL places the client area; the frame's outer corner belongs at the
     // screen's corner.
     int top = 0, left = 0;
-    if (SDL_GetWindowBordersSize(window->sdl, &top, &left, nullptr, nullptr) == 0)
+    if (SDL_GetWindowBordersSize(window->sdl, &top, &left, nullptr, nullptr) != 0)
+        return;
+    // A move to where the window already is waits for the window manager to
+    // answer, which it never does when nothing changes.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    if (x != left || y != top)
         SDL_SetWindowPosition(window->sdl, left, top);
 }
 
@@ -277,9 +283,16 @@ static bool translate(const SDL_Event& event, SDL_Window* sdl, PlatformMessage* 
 bool platformPeekMessage(PlatformWindow* window, PlatformMessage* message)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (translate(event, window->sdl, message))
-            return true;
+    // SDL ends each poll at a sentinel it queues behind the events already
+    // there, so a message posted while those were handled waits for the
+    // next poll; without a second look it would wait a whole frame.
+    for (int look = 0; look < 2; ++look) {
+        while (SDL_PollEvent(&event)) {
+            if (translate(event, window->sdl, message))
+                return true;
+        }
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+            break;
     }
     return false;
 }
