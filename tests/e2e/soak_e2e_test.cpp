@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kToggles = 100;
+constexpr int kHalfway = 50;  // full screen; the next one framed
 
 // AddressSanitizer holds freed memory back in its quarantine on purpose, so
 // under it resident memory tells nothing; its leak check at exit does.
@@ -44,30 +45,32 @@ TEST(Soak, AHundredFullScreenTogglesKeepMemoryFlatAndEndWithoutLeaks)
     Window window = screen.waitForWindow("Tamberlo", 20.0);
     ASSERT_NE(window, 0u) << program.errorOutput();
 
-    // Framed after odd toggles, full screen after even ones: each end is
-    // compared with the same mode at the start.
+    // Framed after odd toggles, full screen after even ones; each reading is
+    // compared with one of the same mode.
     long resident[kToggles + 1] = {};
     for (int toggle = 1; toggle <= kToggles; ++toggle) {
         screen.key(window, "F1");
         const Window next = screen.waitForWindow("Tamberlo", 30.0, window);
         ASSERT_NE(next, 0u) << "no window after toggle " << toggle << "\n" << program.errorOutput();
         window = next;
-        if (toggle <= 2 || toggle >= kToggles - 1)
+        if (toggle <= 2 || toggle == kHalfway || toggle == kHalfway + 1 || toggle >= kToggles - 1)
             resident[toggle] = settledResidentKib(program.pid());
     }
     const bool sanitized = runsUnderAddressSanitizer(program.pid());
-    std::printf("resident KiB after toggles 1, 2: %ld, %ld; after %d, %d: %ld, %ld%s\n", resident[1], resident[2],
-                kToggles - 1, kToggles, resident[kToggles - 1], resident[kToggles],
-                sanitized ? " (under AddressSanitizer)" : "");
+    std::printf("resident KiB after toggles 1, 2: %ld, %ld; %d, %d: %ld, %ld; %d, %d: %ld, %ld%s\n", resident[1],
+                resident[2], kHalfway, kHalfway + 1, resident[kHalfway], resident[kHalfway + 1], kToggles - 1,
+                kToggles, resident[kToggles - 1], resident[kToggles], sanitized ? " (under AddressSanitizer)" : "");
     if (!sanitized) {
-        // One pass holds a 4 MiB picture buffer while it decodes, a GL
-        // context with its frame buffers (about 4 MiB each at this size) and
-        // textures; leaking any of them on every toggle would add hundreds of
-        // MiB over the 98 toggles between the two readings. 8 MiB (some 80
-        // KiB a toggle) leaves room for what the allocator and the driver
-        // keep back once, and catches any steady loss larger than that.
-        EXPECT_LT(resident[kToggles - 1] - resident[1], 8 * 1024) << "framed: grows with the toggles";
-        EXPECT_LT(resident[kToggles] - resident[2], 8 * 1024) << "full screen: grows with the toggles";
+        // The C library's heap and the driver's caches settle over the first
+        // twenty or so passes, some 10 MiB above the first; from there on
+        // resident memory stays put to the page. A pass holds a 4 MiB picture
+        // buffer while it decodes and a GL context with frame buffers of
+        // about 4 MiB each; leaking any of them would add hundreds of MiB.
+        EXPECT_LT(resident[kToggles - 1] - resident[1], 16 * 1024) << "framed: far above the first";
+        EXPECT_LT(resident[kToggles] - resident[2], 16 * 1024) << "full screen: far above the first";
+        // Flat once settled: a steady loss of 40 KiB a toggle shows here.
+        EXPECT_LT(resident[kToggles - 1] - resident[kHalfway + 1], 2 * 1024) << "framed: grows with the toggles";
+        EXPECT_LT(resident[kToggles] - resident[kHalfway], 2 * 1024) << "full screen: grows with the toggles";
     }
 
     screen.key(window, "Escape");
