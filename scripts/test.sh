@@ -9,11 +9,18 @@ root=$PWD
 
 scripts/deps.sh test
 jobs=$(nproc)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+# Runs a ctest suite on a private Xvfb, its output kept for the totals.
+run_suite() {
+    scripts/with-xvfb.sh ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 | tee "$logs/$1.log"
+}
 
 echo "== build and test"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j"$jobs"
-scripts/with-xvfb.sh ctest --test-dir build-test --output-on-failure -j"$jobs"
+run_suite build-test
 
 echo "== build and test under the sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMBERLO_SANITIZE=ON -DTAMBERLO_BENCH=OFF >/dev/null
@@ -22,7 +29,7 @@ export LD_PRELOAD="$root/build-sanitize/tests/sanitizer/keep_gl_driver_loaded.so
 export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-scripts/with-xvfb.sh ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+run_suite build-sanitize
 
 echo "== fuzz the JPEG loaders for a minute"
 # Built and run apart from the sanitizer run's preload, which is for GL
@@ -39,3 +46,12 @@ if ! (cd build-fuzz && ./jpeg_loader_fuzzer -max_total_time=60 -timeout=30 -arti
     exit 1
 fi
 grep -E '^Done [0-9]+ runs' build-fuzz/fuzz.log
+
+# Both suites' figures in one closing line.
+total=0 failed=0 skipped=0
+for log in "$logs"/*.log; do
+    total=$((total + $(sed -nE 's/.* tests failed out of ([0-9]+)$/\1/p' "$log" | tail -1)))
+    failed=$((failed + $(sed -nE 's/.* ([0-9]+) tests failed out of .*/\1/p' "$log" | tail -1)))
+    skipped=$((skipped + $(grep -cE '\(Skipped\)$' "$log" || true)))
+done
+echo "tests: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"

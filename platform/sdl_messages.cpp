@@ -1,0 +1,109 @@
+// SDL's events as the window's messages, in the Windows shape.
+#include "platform/sdl_shared.h"
+#include "platform/virtual_keys.h"
+#include "platform/window.h"
+
+static bool sizeMessage(SDL_Window* sdl, unsigned kind, PlatformMessage* message)
+{
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(sdl, &width, &height);
+    *message = {WM_SIZE, kind, packSize(width, height)};
+    return true;
+}
+
+// Turns one SDL event into a message for the window; false for events that
+// have none or belong to another window.
+static bool translate(const SDL_Event& event, SDL_Window* sdl, PlatformMessage* message)
+{
+    const Uint32 id = SDL_GetWindowID(sdl);
+    switch (event.type) {
+    case SDL_QUIT:
+        *message = {WM_CLOSE, 0, 0};
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID != id)
+            return false;
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            return sizeMessage(sdl, SIZE_RESTORED, message);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Resized while minimised, it stays minimised: no frames until
+            // it is restored, which reports the new size.
+            if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) {
+                *message = {WM_SIZE, SIZE_MINIMIZED, 0};
+                return true;
+            }
+            return sizeMessage(sdl, (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED
+                                                                                    : SIZE_RESTORED,
+                               message);
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return sizeMessage(sdl, SIZE_MAXIMIZED, message);
+        case SDL_WINDOWEVENT_MINIMIZED:
+            *message = {WM_SIZE, SIZE_MINIMIZED, 0};
+            return true;
+        case SDL_WINDOWEVENT_CLOSE:
+            *message = {WM_CLOSE, 0, 0};
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SDL_DisableScreenSaver();
+            return false;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SDL_EnableScreenSaver();
+            return false;
+        default:
+            return false;
+        }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (event.key.windowID != id && event.key.windowID != 0)
+            return false;
+        if (isSystemKey(event.key.keysym.mod))
+            return false;
+        const int code = virtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
+        if (code == 0)
+            return false;
+        *message = {event.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<std::uintptr_t>(code),
+                    0};
+        return true;
+    }
+    default:
+        if (event.type == sdlPrivateEventType && event.user.windowID == id) {
+            *message = {static_cast<unsigned>(event.user.code), 0, 0};
+            return true;
+        }
+        return false;
+    }
+}
+
+bool platformPeekMessage(PlatformWindow* window, PlatformMessage* message)
+{
+    SDL_Event event;
+    // SDL ends each poll at a sentinel it queues behind the events already
+    // there, so a message posted while those were handled waits for the
+    // next poll; without a second look it would wait a whole frame.
+    for (int look = 0; look < 2; ++look) {
+        while (SDL_PollEvent(&event)) {
+            if (translate(event, window->sdl, message))
+                return true;
+        }
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+            break;
+    }
+    return false;
+}
+
+void platformWaitMessage()
+{
+    SDL_WaitEvent(nullptr);
+}
+
+void platformPostMessage(PlatformWindow* window, unsigned message)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = sdlPrivateEventType;
+    event.user.windowID = SDL_GetWindowID(window->sdl);
+    event.user.code = static_cast<Sint32>(message);
+    SDL_PushEvent(&event);
+}

@@ -1,0 +1,108 @@
+// Starting the window system, the desktop, message boxes, the counter and sleeping.
+#include "platform/sdl_shared.h"
+#include "platform/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+Uint32 sdlPrivateEventType = static_cast<Uint32>(-1);
+bool sdlIsVideoStarted = false;
+
+static bool driverWasChosen()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && driver[0] != '\0';
+}
+
+// Why no display can be reached, for the one line that says so.
+static const char* missingDisplayReason()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0'))
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return "the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached";
+}
+
+bool platformStartVideo()
+{
+    // Screen saving is refused only while our window has the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!driverWasChosen()) {
+        // Only drivers that show something; SDL would otherwise fall back to
+        // drawing nowhere. Wayland only where a compositor is announced.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && wayland[0] != '\0' ? "wayland,x11,kmsdrm" : "x11,kmsdrm");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "tamberlo: no display to open a window on: %s\n",
+                     driverWasChosen() ? SDL_GetError() : missingDisplayReason());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver != nullptr &&
+                          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (headless && !driverWasChosen()) {
+        std::fprintf(stderr, "tamberlo: no display to open a window on: %s\n", missingDisplayReason());
+        SDL_Quit();
+        return false;
+    }
+    sdlPrivateEventType = SDL_RegisterEvents(1);
+    if (sdlPrivateEventType == static_cast<Uint32>(-1)) {
+        std::fprintf(stderr, "tamberlo: the window system has no room for our messages: %s\n", SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    sdlIsVideoStarted = true;
+    return true;
+}
+
+void platformStopVideo()
+{
+    sdlIsVideoStarted = false;
+    SDL_Quit();
+}
+
+bool platformDesktopSize(int* width, int* height)
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return false;
+    *width = mode.w;
+    *height = mode.h;
+    return true;
+}
+
+void platformMessageBox(const char* text, const char* caption)
+{
+    // Without a window system there is nothing to show a box on, and the
+    // failed start has already said why in one line.
+    if (!sdlIsVideoStarted)
+        return;
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
+}
+
+int platformVerticalDpi()
+{
+    float vertical = 0.0f;
+    if (SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) != 0 || vertical < 1.0f)
+        return 96;
+    return static_cast<int>(vertical + 0.5f);
+}
+
+std::int64_t platformCounter()
+{
+    return static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+}
+
+std::int64_t platformCounterFrequency()
+{
+    return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+}
+
+void platformSleep(int milliseconds)
+{
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+}
