@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 static constexpr int kFirstCode = 32;
@@ -32,8 +33,13 @@ unsigned windows1252ToUnicode(unsigned char code)
     return code;
 }
 
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
 // The file of the installed font nearest to the face, or false.
-static bool matchFontFile(const char* face, int pointSize, int weight, std::vector<char>& file, int& index)
+static bool matchFontFile(const char* face, int pointSize, int weight, FontFile& file)
 {
     // A configuration of our own, gone once the file is known: the library's
     // global one would stay for the whole run.
@@ -53,14 +59,37 @@ static bool matchFontFile(const char* face, int pointSize, int weight, std::vect
     FcChar8* path = nullptr;
     const bool found = match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
     if (found) {
-        file.assign(reinterpret_cast<char*>(path), reinterpret_cast<char*>(path) + std::strlen(reinterpret_cast<char*>(path)) + 1);
-        index = 0;
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        file.path = reinterpret_cast<const char*>(path);
+        file.index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &file.index);
     }
     if (match != nullptr)
         FcPatternDestroy(match);
     FcConfigDestroy(config);
     return found;
+}
+
+// Loading fontconfig's configuration is the dearest part of a font, and
+// every window pass asks for the same one: the answer is kept for the run.
+static bool findFontFile(const char* face, int pointSize, int weight, FontFile& file)
+{
+    static struct {
+        bool isAsked = false;
+        std::string face;
+        int pointSize = 0;
+        int weight = 0;
+        bool isFound = false;
+        FontFile file;
+    } last;
+    if (!last.isAsked || last.face != face || last.pointSize != pointSize || last.weight != weight) {
+        last.isAsked = true;
+        last.face = face;
+        last.pointSize = pointSize;
+        last.weight = weight;
+        last.isFound = matchFontFile(face, pointSize, weight, last.file);
+    }
+    file = last.file;
+    return last.isFound;
 }
 
 // One list: the 1-bit glyph, rows turned bottom-up as glBitmap reads them.
@@ -88,17 +117,16 @@ static void buildGlyphList(FT_Face face, unsigned list, unsigned character, std:
 OverlayFont::OverlayFont(const char* face, int pointSize, int weight)
 {
     listBase = glGenLists(kNbrCodes);
-    std::vector<char> file;
-    int index = 0;
-    if (!matchFontFile(face, pointSize, weight, file, index)) {
+    FontFile file;
+    if (!findFontFile(face, pointSize, weight, file)) {
         std::fprintf(stderr, "tamberlo: no font found for the overlay; it will show no text\n");
         return;
     }
     FT_Library library = nullptr;
     FT_Face ftFace = nullptr;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file.data(), index, &ftFace) != 0 ||
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file.path.c_str(), file.index, &ftFace) != 0 ||
         FT_Set_Pixel_Sizes(ftFace, 0, fontPixelHeight(pointSize, platformVerticalDpi())) != 0) {
-        std::fprintf(stderr, "tamberlo: cannot load the overlay font %s; it will show no text\n", file.data());
+        std::fprintf(stderr, "tamberlo: cannot load the overlay font %s; it will show no text\n", file.path.c_str());
         if (ftFace != nullptr)
             FT_Done_Face(ftFace);
         if (library != nullptr)
