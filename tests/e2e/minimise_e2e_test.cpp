@@ -36,8 +36,7 @@ TEST(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
     Program program;
     const Window first = screen.waitForWindow("Tamberlo", 20.0);
     ASSERT_NE(first, 0u) << program.errorOutput();
-    screen.key(first, "F1");
-    const Window framed = screen.waitForWindow("Tamberlo", 20.0, first);
+    const Window framed = screen.toggleFullScreen(first, 20.0);
     ASSERT_NE(framed, 0u) << program.errorOutput();
     pauseFor(2.0);
     const double rendering = cpuOver(program.pid(), 3.0);

@@ -75,8 +75,7 @@ TEST_F(ResizedWindow, DownToOnePixelAndBackTheViewFollowsAndStaysFinite)
     Program program;
     const Window first = screen.waitForWindow("Tamberlo", 20.0);
     ASSERT_NE(first, 0u) << program.errorOutput();
-    screen.key(first, "F1");
-    const Window framed = screen.waitForWindow("Tamberlo", 20.0, first);
+    const Window framed = screen.toggleFullScreen(first, 20.0);
     ASSERT_NE(framed, 0u) << program.errorOutput();
     const WindowGeometry original = screen.geometry(framed);
     pauseFor(1.0);

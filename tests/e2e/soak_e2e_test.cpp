@@ -49,8 +49,7 @@ TEST(Soak, AHundredFullScreenTogglesKeepMemoryFlatAndEndWithoutLeaks)
     // compared with one of the same mode.
     long resident[kToggles + 1] = {};
     for (int toggle = 1; toggle <= kToggles; ++toggle) {
-        screen.key(window, "F1");
-        const Window next = screen.waitForWindow("Tamberlo", 30.0, window);
+        const Window next = screen.toggleFullScreen(window, 30.0);
         ASSERT_NE(next, 0u) << "no window after toggle " << toggle << "\n" << program.errorOutput();
         window = next;
         if (toggle <= 2 || toggle == kHalfway || toggle == kHalfway + 1 || toggle >= kToggles - 1)

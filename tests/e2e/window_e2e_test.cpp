@@ -46,8 +46,7 @@ TEST_F(WindowEndToEnd, StartsFullScreenTogglesWithF1AndExitsOnEscape)
     ASSERT_NE(first, 0u) << program.errorOutput();
     expectFullScreen(first);
 
-    screen.key(first, "F1");
-    const Window framed = screen.waitForWindow("Tamberlo", kStartSeconds, first);
+    const Window framed = screen.toggleFullScreen(first, kStartSeconds);
     ASSERT_NE(framed, 0u) << program.errorOutput();
     EXPECT_TRUE(screen.waitForWindowGone(first, 5.0));
     expectFramed(framed);
@@ -55,8 +54,7 @@ TEST_F(WindowEndToEnd, StartsFullScreenTogglesWithF1AndExitsOnEscape)
     EXPECT_EQ(g.x, 0) << "no window manager here: the frame is the client area";
     EXPECT_EQ(g.y, 0);
 
-    screen.key(framed, "F1");
-    const Window again = screen.waitForWindow("Tamberlo", kStartSeconds, framed);
+    const Window again = screen.toggleFullScreen(framed, kStartSeconds);
     ASSERT_NE(again, 0u) << program.errorOutput();
     expectFullScreen(again);
 
@@ -72,8 +70,7 @@ TEST_F(WindowEndToEnd, ClosingTheWindowExitsWithZero)
     Program program;
     const Window first = screen.waitForWindow("Tamberlo", kStartSeconds);
     ASSERT_NE(first, 0u) << program.errorOutput();
-    screen.key(first, "F1");
-    const Window framed = screen.waitForWindow("Tamberlo", kStartSeconds, first);
+    const Window framed = screen.toggleFullScreen(first, kStartSeconds);
     ASSERT_NE(framed, 0u) << program.errorOutput();
     screen.requestClose(framed);
     int code = -1;

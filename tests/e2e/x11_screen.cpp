@@ -146,6 +146,12 @@ void X11Screen::key(Window window, const std::string& keyName)
     }
 }
 
+Window X11Screen::toggleFullScreen(Window window, double seconds)
+{
+    key(window, "F1");
+    return waitForWindow("Tamberlo", seconds, window);
+}
+
 void X11Screen::requestClose(Window window)
 {
     XEvent event;

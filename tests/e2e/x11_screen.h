@@ -32,6 +32,10 @@ public:
     WindowGeometry geometry(Window window);
     bool hasNetWmState(Window window, const char* state);
 
+    // F1 on the window, and the window that replaces it; 0 when none shows
+    // up in time.
+    Window toggleFullScreen(Window window, double seconds);
+
     // Sends a key press and release to the window through xdotool.
     void key(Window window, const std::string& keyName);
     // What the close button and Alt+F4 send.

@@ -18,14 +18,6 @@
 
 namespace {
 
-MirrorState viewport(int width, int height)
-{
-    MirrorState ms;
-    ms.viewWidth = width;
-    ms.viewHeight = height;
-    return ms;
-}
-
 std::string nameOf(int number)
 {
     return "snap_064_x_048_" + std::to_string(number) + ".png";

@@ -63,6 +63,14 @@ std::vector<std::string> SnapshotDirTest::entries(const std::string& path) const
     return names;
 }
 
+MirrorState viewport(int width, int height)
+{
+    MirrorState ms;
+    ms.viewWidth = width;
+    ms.viewHeight = height;
+    return ms;
+}
+
 std::vector<unsigned char> patternFrame(int width, int height)
 {
     std::vector<unsigned char> frame;

@@ -2,6 +2,8 @@
 
 #include "png_file.h"
 
+#include "mirror/mirror_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +30,9 @@ protected:
 private:
     std::string startDir;
 };
+
+// What the snapshot reads of the mirror system: the viewport size.
+MirrorState viewport(int width, int height);
 
 // Distinct in every row and every column over the sizes the tests use, so a
 // shifted, flipped or sheared read shows.

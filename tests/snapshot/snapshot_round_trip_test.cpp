@@ -12,14 +12,6 @@
 
 namespace {
 
-MirrorState viewport(int width, int height)
-{
-    MirrorState ms;
-    ms.viewWidth = width;
-    ms.viewHeight = height;
-    return ms;
-}
-
 struct Size {
     int width;
     int height;
