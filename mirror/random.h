@@ -4,8 +4,6 @@
 
 // The one process-wide random source: whole numbers 0 to 32767 whatever the
 // C library's RAND_MAX, so that every platform draws the same sequences.
-constexpr int kRandomMax = 32767;
-
 void seedRandom(unsigned seed);
 int nextRandom();
 

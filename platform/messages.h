@@ -6,7 +6,6 @@
 // numbers Windows gives them, so that the procedure reads the same on every
 // platform.
 enum : unsigned {
-    WM_CREATE = 0x0001,
     WM_SIZE = 0x0005,
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
