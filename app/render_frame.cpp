@@ -1,6 +1,7 @@
 #include "app/render_frame.h"
 
 #include "app/app_window.h"
+#include "app/frame_renderer.h"
 #include "app/overlay_text.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
@@ -19,7 +20,7 @@ void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms)
 void renderFrame(AppWindow& app)
 {
     MirrorSystem& ms = *app.ms;
-    ms.drawFrame(kDrawMirrored);
+    drawKaleidoscope(gFrameRenderer, ms, kDrawMirrored);
     if (gShowInfo)
         drawInfoOverlay(gOverlayFont, ms);
     // After a swap the back buffer is undefined on many drivers: save the

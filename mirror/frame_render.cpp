@@ -6,19 +6,29 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-void MirrorSystem::drawFrame(int flags)
+void MirrorSystem::advanceFrame(int flags)
 {
     // Decided before the sprites move, so a mode flip in this frame's update
     // shows from the next frame on.
     isMirrored = (flags & kDrawMirrored) != 0 && scene->mirrorsAllowed() && !isMirrorOff;
-    glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     updateClock(*this);
     scene->updateSprites();
     advanceAnimation();
     setAngle(nextAngle);
+}
+
+void MirrorSystem::drawFrame(int flags)
+{
+    advanceFrame(flags);
+    drawPicture();
+}
+
+void MirrorSystem::drawPicture()
+{
+    glDrawBuffer(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     drawWedges();
     glFlush();
 }
@@ -27,9 +37,15 @@ void MirrorSystem::drawWedges()
 {
     WedgePlan plan;
     planWedges(*this, plan);
-
     glPushMatrix();
     scene->drawBackdrop();
+    drawCopies(plan);
+    glPopMatrix();
+    scene->endDraw();
+}
+
+void MirrorSystem::drawCopies(const WedgePlan& plan)
+{
     if (plan.isClipped) {
         glEnable(GL_CLIP_PLANE0);
         glEnable(GL_CLIP_PLANE1);
@@ -58,6 +74,4 @@ void MirrorSystem::drawWedges()
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CLIP_PLANE1);
     glFrontFace(GL_CCW);
-    glPopMatrix();
-    scene->endDraw();
 }

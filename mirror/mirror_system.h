@@ -3,6 +3,7 @@
 #include "mirror/mirror_state.h"
 
 struct PatternScene;
+struct WedgePlan;
 
 // Bit of drawFrame's flag word that asks for mirrored replication.
 constexpr int kDrawMirrored = 0x10000;
@@ -18,7 +19,16 @@ struct MirrorSystem : MirrorState {
     MirrorSystem& operator=(const MirrorSystem&) = delete;
 
     void reshape(int width, int height);
+    // Everything of a frame but the drawing: mirror decision, clock, sprites,
+    // glide and wedge geometry. Any renderer of the frame starts with it.
+    void advanceFrame(int flags);
+    // The designed drawing: clear, camera, backdrop, every copy under its
+    // clip planes.
     void drawFrame(int flags);
+    // The same drawing of the frame advanceFrame left, without moving it on.
+    void drawPicture();
     void drawWedges();
+    // The sprites once per copy, in the frame drawBackdrop leaves.
+    void drawCopies(const WedgePlan& plan);
     void handleKey(int key);
 };

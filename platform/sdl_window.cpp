@@ -18,7 +18,9 @@ static void requestVisual(bool stereo)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    // Nothing is drawn with the depth test on but the very first gradient, over
+    // a cleared buffer: no depth buffer is needed, and none costs a clear.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_STEREO, stereo ? 1 : 0);
 }
@@ -90,6 +92,13 @@ void platformShowCursor(bool show)
 PlatformContext* platformCreateContext(PlatformWindow* window)
 {
     SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
+    if (context == nullptr) {
+        // A GL older than 3.2 knows no profiles, and some refuse to be asked
+        // for one; what they give is the compatibility kind anyway.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        context = SDL_GL_CreateContext(window->sdl);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
     if (context == nullptr) {
         std::fprintf(stderr, "tamberlo: no OpenGL context with a compatibility profile: %s\n",
                      SDL_GetError());

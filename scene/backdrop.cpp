@@ -87,26 +87,53 @@ static void drawLogo(double t, GLuint texture)
     glPopMatrix();
 }
 
-void PatternScene::drawBackdrop()
+void PatternScene::chooseCloudFilter()
 {
-    const double t = ms->curTime;
-    drawGradient(t);
+    // Magnified the mipmaps are never read, but the filter that could read
+    // them costs a level-of-detail computation at every pixel.
+    const GLint filter = cloudsAreMagnified(ms->viewWidth, ms->viewHeight) ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+    const GLuint clouds = textureName(textures, kClouds);
+    if (clouds == 0 || filter == cloudMinFilter)
+        return;
+    glBindTexture(GL_TEXTURE_2D, clouds);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    cloudMinFilter = filter;
+}
 
+static void enableBlendedTexturing()
+{
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
+}
 
-    drawClouds(t, ms->viewWidth, ms->viewHeight, textureName(textures, kClouds));
-    drawLogo(t, textureName(textures, kLogo));
-
-    glBindTexture(GL_TEXTURE_2D, textureName(textures, kPicture));
+static void pushSpriteFrame(double t, GLuint picture)
+{
+    glBindTexture(GL_TEXTURE_2D, picture);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     // Left pushed for the copies: the sprites turn clockwise, a degree a second.
     glPushMatrix();
     glRotatef(static_cast<float>(-t), 0.0f, 0.0f, 1.0f);
+}
+
+void PatternScene::drawBackdrop()
+{
+    const double t = ms->curTime;
+    drawGradient(t);
+    enableBlendedTexturing();
+    chooseCloudFilter();
+    drawClouds(t, ms->viewWidth, ms->viewHeight, textureName(textures, kClouds));
+    drawLogo(t, textureName(textures, kLogo));
+    pushSpriteFrame(t, textureName(textures, kPicture));
+}
+
+void PatternScene::beginSprites()
+{
+    enableBlendedTexturing();
+    pushSpriteFrame(ms->curTime, textureName(textures, kPicture));
 }
 
 void PatternScene::endDraw()
@@ -114,4 +141,9 @@ void PatternScene::endDraw()
     glPopMatrix();
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
+}
+
+GLuint PatternScene::textureOf(int index) const
+{
+    return textureName(textures, index);
 }

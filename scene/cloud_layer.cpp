@@ -27,3 +27,14 @@ double cloudScale(int viewWidth, int viewHeight)
     const double aspect = static_cast<double>(viewWidth) / viewHeight;
     return 7.75 * (aspect >= 1.0 ? aspect : 1.0 / aspect);
 }
+
+bool cloudsAreMagnified(int viewWidth, int viewHeight)
+{
+    // The square is 2 c units wide in the plane z = 0, which the camera 5.5
+    // units away shows 11 units tall across the view's height. A small
+    // margin keeps an approximate level of detail on the magnified side.
+    constexpr double kWidestWindowTexels = 512.0;
+    constexpr double kMargin = 1.02;
+    const double pixelsPerTexel = 2.0 * cloudScale(viewWidth, viewHeight) * viewHeight / 11.0 / kWidestWindowTexels;
+    return viewHeight > 0 && pixelsPerTexel >= kMargin;
+}

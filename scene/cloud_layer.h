@@ -17,3 +17,7 @@ double cloudPhase(double t, double offset);
 
 // Scale of the cloud square, large enough to fill the longer side.
 double cloudScale(int viewWidth, int viewHeight);
+
+// True when even the widest window of the clouds (512 texels across) covers
+// more screen pixels than texels, so no pixel of a layer is ever minified.
+bool cloudsAreMagnified(int viewWidth, int viewHeight);

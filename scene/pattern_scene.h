@@ -40,7 +40,15 @@ struct PatternScene {
     void drawSprites();
 
     void drawBackdrop();
+    // The sprites' state and frame alone, for a backdrop drawn otherwise.
+    void beginSprites();
     void endDraw();
+
+    // The clouds' minification filter for the view size now in force.
+    void chooseCloudFilter();
+    // Texture name of the picture (0), clouds (1) or logo (2); 0 when absent.
+    unsigned textureOf(int index) const;
+    int cloudMinFilter = 0x2703;  // GL_LINEAR_MIPMAP_LINEAR, as uploaded
 };
 
 // The scene built last; the sprites reach their scene through it.

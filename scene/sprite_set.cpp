@@ -5,7 +5,6 @@
 
 // Always in index order: with the depth test off, later sprites cover
 // earlier ones.
-static constexpr int kNbrSprites = 10;
 
 void PatternScene::createSprites()
 {

@@ -3,6 +3,7 @@
 // offscreen, and a stepped clock plays the run from its start, frame by
 // frame, so the drift, the mode switch and the glides happen as they would.
 #include "app/frame_clock.h"
+#include "app/frame_renderer.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "platform/offscreen_gl.h"
@@ -27,10 +28,11 @@ static int usage()
 {
     std::fprintf(stderr,
                  "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps N] "
-                 "OUT.png\n"
+                 "[--renderer onepass|reference] OUT.png\n"
                  "  renders the frame the run shows SECONDS after its start (default 30),\n"
                  "  at WxH pixels (default 960x540), playing the run at N frames a second\n"
-                 "  (default 24)\n");
+                 "  (default 24), drawn in one shader pass where the GL can (the program's\n"
+                 "  way, default) or by the reference passes\n");
     return 2;
 }
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
     double seconds = 30.0;
     int width = 960, height = 540, fps = 24;
     const char* out = nullptr;
+    RendererChoice renderer = RendererChoice::OnePass;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--time") == 0 && hasValue)
@@ -50,7 +53,15 @@ int main(int argc, char** argv)
                 return usage();
         } else if (std::strcmp(argv[i], "--fps") == 0 && hasValue)
             fps = std::atoi(argv[++i]);
-        else if (argv[i][0] != '-' && out == nullptr)
+        else if (std::strcmp(argv[i], "--renderer") == 0 && hasValue) {
+            const char* name = argv[++i];
+            if (std::strcmp(name, "onepass") == 0)
+                renderer = RendererChoice::OnePass;
+            else if (std::strcmp(name, "reference") == 0)
+                renderer = RendererChoice::Reference;
+            else
+                return usage();
+        } else if (argv[i][0] != '-' && out == nullptr)
             out = argv[i];
         else
             return usage();
@@ -66,12 +77,13 @@ int main(int argc, char** argv)
     setCalendarSource(chosenCalendar);
 
     auto* ms = new MirrorSystem(width, height);
+    FrameRenderer* frameRenderer = createFrameRenderer(renderer);
     const std::int64_t endMs = static_cast<std::int64_t>(seconds * 1000.0 + 0.5);
     for (std::int64_t frame = 1;; ++frame) {
         nowMs = frame * 1000 / fps;
         if (nowMs > endMs)
             nowMs = endMs;
-        ms->drawFrame(kDrawMirrored);
+        drawKaleidoscope(frameRenderer, *ms, kDrawMirrored);
         if (nowMs == endMs)
             break;
     }
@@ -86,9 +98,11 @@ int main(int argc, char** argv)
     for (int y = 0; y < height; ++y)
         std::memcpy(&image[y * stride], &rows[(height - 1 - y) * stride], stride);
 
-    std::printf("%s: %.3f s, seed %ld, %s, %.2f reflections\n", out, ms->curTime,
+    std::printf("%s: %.3f s, seed %ld, %s, %.2f reflections, %s\n", out, ms->curTime,
                 static_cast<long>(runSeed), ms->isMirrored ? "mirrored" : "fly-through",
-                static_cast<double>(ms->nbrReflections));
+                static_cast<double>(ms->nbrReflections),
+                drawsInOnePass(frameRenderer, *ms) ? "one pass" : "reference passes");
+    destroyFrameRenderer(frameRenderer);
     delete ms;
     destroyOffscreenGL(gl);
     return writePngFile(out, image.data(), width, height) ? 0 : 1;

@@ -68,12 +68,11 @@ TEST_P(UnusableGl, ShowsTheErrorBoxNamesWhatIsMissingAndExitsWithZero)
 INSTANTIATE_TEST_SUITE_P(
     Mesa, UnusableGl,
     ::testing::Values(
+        // A GL older than profiles is no fault: it runs the designed passes
+        // (the renderer's end-to-end test).
         NoCompatibilityGl{"MESA_GL_VERSION_OVERRIDE=3.3FC",
-                          "the OpenGL context is core-only; a compatibility profile is needed"},
-        NoCompatibilityGl{"MESA_GL_VERSION_OVERRIDE=2.0", "no OpenGL context with a compatibility profile"}),
-    [](const ::testing::TestParamInfo<NoCompatibilityGl>& info) {
-        return info.index == 0 ? std::string("CoreOnly") : std::string("BelowTheRequestedVersion");
-    });
+                          "the OpenGL context is core-only; a compatibility profile is needed"}),
+    [](const ::testing::TestParamInfo<NoCompatibilityGl>&) { return std::string("CoreOnly"); });
 
 // A display number with no server behind it.
 std::string deadDisplay()

@@ -1,0 +1,25 @@
+#pragma once
+
+struct MirrorSystem;
+
+// Which drawing puts the kaleidoscope on screen. The designed passes are
+// the reference and the fallback; the one pass draws the same picture for
+// far less fragment work where the context has shaders.
+enum class RendererChoice { Reference, OnePass };
+
+// The renderer of one GL context: made after the pass's MirrorSystem with
+// the context current, released before it (F1 makes a new one).
+struct FrameRenderer;
+
+FrameRenderer* createFrameRenderer(RendererChoice wanted);
+void destroyFrameRenderer(FrameRenderer* renderer);
+
+// True when the next frame of ms will be drawn in one pass.
+bool drawsInOnePass(const FrameRenderer* renderer, const MirrorSystem& ms);
+
+// One frame of ms, as drawFrame(flags) draws it, by whichever renderer can.
+// A null renderer draws the reference.
+void drawKaleidoscope(FrameRenderer* renderer, MirrorSystem& ms, int flags);
+
+// The current pass's renderer; null between passes.
+extern FrameRenderer* gFrameRenderer;

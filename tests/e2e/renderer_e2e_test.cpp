@@ -1,0 +1,92 @@
+// The real program's renderer in each window: the one pass again after
+// every F1 (its program belongs to the context F1 replaces), and the
+// designed passes on a GL without shaders. Both must show the kaleidoscope.
+#include "program.h"
+#include "waiting.h"
+#include "x11_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char kFallbackLine[] = "no shaders here";
+
+struct Look {
+    double blue = 0.0;   // the gradient's and the clouds' blues
+    double clear = 0.0;  // nothing drawn
+};
+
+// The client area on screen now.
+Look lookAt(X11Screen& screen, Window window)
+{
+    int width = 0, height = 0;
+    const std::vector<unsigned char> rgb = screen.screenshot(&width, &height);
+    const WindowGeometry g = screen.geometry(window);
+    Look look;
+    long pixels = 0;
+    for (int y = g.y; y < g.y + g.height && y < height; ++y)
+        for (int x = g.x; x < g.x + g.width && x < width; ++x) {
+            const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            ++pixels;
+            look.blue += p[2] > p[0] + 30 && p[2] > p[1] + 30;
+            look.clear += p[0] == 0 && p[1] == 0 && p[2] == 0;
+        }
+    if (pixels > 0) {
+        look.blue /= pixels;
+        look.clear /= pixels;
+    }
+    return look;
+}
+
+class RendererEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
+        ASSERT_TRUE(screen.isOpen());
+    }
+
+    // Starts, toggles twice with F1 and looks at every window's picture.
+    void runThroughTwoToggles(Program& program)
+    {
+        Window window = screen.waitForWindow("Tamberlo", 20.0);
+        ASSERT_NE(window, 0u) << program.errorOutput();
+        for (int toggle = 0; toggle <= 2; ++toggle) {
+            SCOPED_TRACE(toggle);
+            if (toggle > 0) {
+                window = screen.toggleFullScreen(window, 20.0);
+                ASSERT_NE(window, 0u) << program.errorOutput();
+            }
+            pauseFor(1.0);
+            const Look look = lookAt(screen, window);
+            EXPECT_GT(look.blue, 0.3) << "no gradient and clouds: nothing drawn right";
+            EXPECT_LT(look.clear, 0.02);
+        }
+        screen.key(window, "Escape");
+        int code = -1;
+        ASSERT_TRUE(program.waitForExit(20.0, &code));
+        EXPECT_EQ(code, 0) << program.errorOutput();
+    }
+
+    X11Screen screen;
+};
+
+TEST_F(RendererEndToEnd, EveryWindowDrawsInOnePassWhereTheGLHasShaders)
+{
+    Program program;
+    runThroughTwoToggles(program);
+    EXPECT_EQ(program.errorOutput().find(kFallbackLine), std::string::npos) << program.errorOutput();
+}
+
+TEST_F(RendererEndToEnd, AGLWithoutShadersGetsTheDesignedPassesInEveryWindow)
+{
+    Program program({"MESA_GL_VERSION_OVERRIDE=1.4"});
+    runThroughTwoToggles(program);
+    EXPECT_NE(program.errorOutput().find(kFallbackLine), std::string::npos) << program.errorOutput();
+}
+
+}  // namespace
