@@ -185,6 +185,8 @@ TEST_F(FrameTest, MirroredSpriteLayerIsAKaleidoscope)
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     GLint value = 0;
     glGetIntegerv(GL_FRONT_FACE, &value);
     EXPECT_EQ(value, GL_CCW);
