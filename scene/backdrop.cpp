@@ -3,6 +3,7 @@
 #include "images/texture_image.h"
 #include "mirror/mirror_state.h"
 #include "scene/cloud_layer.h"
+#include "scene/gradient.h"
 
 #include <GL/gl.h>
 
@@ -13,23 +14,6 @@ enum { kPicture = 0, kClouds = 1, kLogo = 2 };
 static GLuint textureName(const TextureImage* textures, int index)
 {
     return textures != nullptr ? textures[index].textureId : 0;
-}
-
-static void drawGradient(double t)
-{
-    // Clockwise corners: culling stays off while it is drawn.
-    glDisable(GL_CULL_FACE);
-    glPushMatrix();
-    glRotatef(static_cast<float>(8.0 * t), 0.0f, 0.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glColor3f(0.0f, 0.0f, 0.25f);
-    glVertex3f(-32.0f, 32.0f, -10.0f);
-    glVertex3f(32.0f, 32.0f, -10.0f);
-    glColor3f(0.5f, 0.5f, 1.0f);
-    glVertex3f(32.0f, -32.0f, -10.0f);
-    glVertex3f(-32.0f, -32.0f, -10.0f);
-    glEnd();
-    glPopMatrix();
 }
 
 static void drawCloudLayer(double phase, double centreS)
@@ -111,7 +95,7 @@ static void enterSpriteFrame(double t, GLuint picture)
 void PatternScene::drawBackdrop()
 {
     const double t = ms->curTime;
-    drawGradient(t);
+    drawGradient(t, ms->viewWidth, ms->viewHeight);
     useBlendedTextureState();
     drawClouds(t, ms->viewWidth, ms->viewHeight, textureName(textures, kClouds));
     drawLogo(t, textureName(textures, kLogo));
