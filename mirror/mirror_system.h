@@ -22,8 +22,10 @@ struct MirrorSystem : MirrorState {
     // Everything of a frame but the drawing: mirror decision, clock, sprites,
     // glide and wedge geometry. Any renderer of the frame starts with it.
     void advanceFrame(int flags);
-    // The designed drawing: clear, camera, backdrop, every copy under its
-    // clip planes.
+    // One frame into the back buffer, in the designed passes: advanceFrame,
+    // then drawPicture. Leaves: depth test off (from the first backdrop on),
+    // culling on, blending, texturing and clip planes off, counter-clockwise
+    // front faces, the camera on the modelview matrix.
     void drawFrame(int flags);
     // The same drawing of the frame advanceFrame left, without moving it on.
     void drawPicture();

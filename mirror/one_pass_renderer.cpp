@@ -6,6 +6,7 @@
 #include "mirror/one_pass_shader.h"
 #include "mirror/wedge_plan.h"
 #include "scene/cloud_layer.h"
+#include "scene/gradient.h"
 #include "scene/pattern_scene.h"
 
 #include <GL/gl.h>
@@ -19,6 +20,7 @@ enum { kPicture = 0, kClouds = 1, kLogo = 2 };
 struct OnePassRenderer {
     GLuint program = 0;
     GLint gradientHalfSide = -1;
+    GLint gradientReach = -1;
     GLint layerWindows = -1;
     GLint layerOpacities = -1;
     GLint logoColour = -1;
@@ -36,6 +38,7 @@ OnePassRenderer* createOnePassRenderer()
     glUniform1i(glGetUniformLocation(program, "logo"), kLogo);
     glUseProgram(0);
     r->gradientHalfSide = glGetUniformLocation(program, "gradientHalfSide");
+    r->gradientReach = glGetUniformLocation(program, "gradientReach");
     r->layerWindows = glGetUniformLocation(program, "layerWindows");
     r->layerOpacities = glGetUniformLocation(program, "layerOpacities");
     r->logoColour = glGetUniformLocation(program, "logoColour");
@@ -60,8 +63,6 @@ bool onePassCanDraw(const MirrorSystem& ms)
 namespace {
 
 constexpr double kEyeDistance = 5.5;
-constexpr double kGradientDepth = 10.0;
-constexpr double kGradientHalfSide = 32.0;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 struct Turn {
@@ -82,7 +83,7 @@ void cornerValues(const MirrorSystem& ms, double ndcX, double ndcY, float sky[4]
     // Direction from the eye per unit of depth; the projection is 90 degrees tall.
     const double ux = ndcX * aspect, uy = ndcY;
     double x, y;
-    Turn(-8.0 * t).apply(ux * (kEyeDistance + kGradientDepth), uy * (kEyeDistance + kGradientDepth), x, y);
+    Turn(-8.0 * t).apply(ux * (kEyeDistance - kGradientPlaneZ), uy * (kEyeDistance - kGradientPlaneZ), x, y);
     sky[0] = static_cast<float>(x);
     sky[1] = static_cast<float>(y);
     const double c = cloudScale(ms.viewWidth, ms.viewHeight);
@@ -114,7 +115,10 @@ void setBackdropUniforms(const OnePassRenderer& r, const MirrorSystem& ms)
     glUniform2fv(r.layerOpacities, 1, opacities);
     const float e = static_cast<float>((std::cos(0.1 * t) + 1.0) * 0.5);
     glUniform4f(r.logoColour, e, 1.0f - e, 1.0f - e, 0.15f);
-    glUniform1f(r.gradientHalfSide, static_cast<float>(kGradientHalfSide));
+    glUniform1f(r.gradientHalfSide, kGradientHalfSide);
+    // The square alone, or with the margin that a wide view gets.
+    const float reach = gradientReach(ms.viewWidth, ms.viewHeight);
+    glUniform1f(r.gradientReach, reach > kGradientHalfSide ? reach : kGradientHalfSide);
 }
 
 void drawScreenQuad(const MirrorSystem& ms)

@@ -18,6 +18,7 @@ const char* const kOnePassFragmentSource = R"(#version 120
 uniform sampler2D clouds;
 uniform sampler2D logo;
 uniform float gradientHalfSide;
+uniform float gradientReach;    // the edge colours carry on out to here
 uniform vec4 layerWindows[2];   // s0, t1, width, height of each cloud layer
 uniform vec2 layerOpacities;
 uniform vec4 logoColour;        // rgb, opacity
@@ -40,8 +41,9 @@ vec3 cloudLayer(vec3 below, int i, bool inside)
 vec3 backdrop()
 {
     vec3 colour = vec3(0.0);
-    if (all(lessThanEqual(abs(sky.xy), vec2(gradientHalfSide))))
-        colour = mix(vec3(0.5, 0.5, 1.0), vec3(0.0, 0.0, 0.25), (sky.y + gradientHalfSide) / (2.0 * gradientHalfSide));
+    float across = clamp((sky.y + gradientHalfSide) / (2.0 * gradientHalfSide), 0.0, 1.0);
+    if (all(lessThanEqual(abs(sky.xy), vec2(gradientReach))))
+        colour = mix(vec3(0.5, 0.5, 1.0), vec3(0.0, 0.0, 0.25), across);
     bool inClouds = all(lessThanEqual(abs(sky.zw), vec2(1.0)));
     colour = cloudLayer(colour, 0, inClouds);
     colour = cloudLayer(colour, 1, inClouds);

@@ -51,5 +51,5 @@ struct PatternScene {
     int cloudMinFilter = 0x2703;  // GL_LINEAR_MIPMAP_LINEAR, as uploaded
 };
 
-// The scene built last; the sprites reach their scene through it.
+// The scene built last.
 extern PatternScene* theScene;

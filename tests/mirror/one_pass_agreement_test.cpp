@@ -74,7 +74,7 @@ TEST_P(OnePassAgreement, DrawsThePictureOfTheDesignedPasses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OnePassAgreement, ::testing::Values(Size{1920, 1080}, Size{256, 144}),
+INSTANTIATE_TEST_SUITE_P(Sizes, OnePassAgreement, ::testing::Values(Size{1920, 1080}, Size{256, 144}, Size{1600, 400}, Size{300, 900}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

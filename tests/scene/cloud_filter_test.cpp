@@ -43,9 +43,6 @@ TEST(CloudFilter, TheFrameChoosesByItsViewAndMagnifiedThePixelsDoNotChange)
         ASSERT_NE(gl, nullptr);
         {
             auto ms = playTo({"24 reflections", false, 15.0f}, c.width, c.height);
-            // The first frame of a context draws its gradient with the depth
-            // test on, which llvmpipe rounds a little differently.
-            ms->drawPicture();
             ms->drawPicture();
             EXPECT_EQ(cloudMinFilter(*ms->scene), c.filter);
             const Pixels chosen = readBackBuffer(c.width, c.height);

@@ -3,7 +3,6 @@
 #include "app/frame_clock.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
-#include "platform/window.h"
 #include "scene/display_mode.h"
 #include "scene/pattern_scene.h"
 
@@ -25,14 +24,13 @@ constexpr int kTolerance = 4;
 
 std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height)
 {
+    resetClock();
+    resetDisplayMode();
     setClockSource({steppedCounter, steppedFrequency});
     setCalendarSource(fixedCalendar);
-    clockStarted = false;
     nowMs = 0;
     isFlyThrough = moment.isFlyThrough;
     isAutoSwitch = false;
-    isFadingOut = isFadingIn = false;
-    fadeStartTime = 0.0f;
     auto ms = std::make_unique<MirrorSystem>(width, height);
     ms->isMirrorOff = moment.isMirrorOff;
     const int frames = static_cast<int>(moment.seconds * 24.0);
@@ -58,11 +56,9 @@ std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height
 
 void restorePlayerDefaults()
 {
-    setClockSource({platformCounter, platformCounterFrequency});
+    resetClock();
     setCalendarSource(nullptr);
-    isFlyThrough = true;
-    isAutoSwitch = true;
-    isFadingOut = isFadingIn = false;
+    resetDisplayMode();
 }
 
 Pixels readBackBuffer(int width, int height)
