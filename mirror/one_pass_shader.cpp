@@ -15,6 +15,8 @@ void main()
 // (or the clear colour where the square does not reach), two cloud layers,
 // logo, then the sprites of the one copy the pixel lies in.
 const char* const kOnePassFragmentSource = R"(#version 120
+#extension GL_ARB_shader_texture_lod : require
+uniform sampler2D picture;
 uniform sampler2D clouds;
 uniform sampler2D logo;
 uniform float gradientHalfSide;
@@ -22,8 +24,15 @@ uniform float gradientReach;    // the edge colours carry on out to here
 uniform vec4 layerWindows[2];   // s0, t1, width, height of each cloud layer
 uniform vec2 layerOpacities;
 uniform vec4 logoColour;        // rgb, opacity
+uniform vec4 fold;              // wedge angle in radians, copies, 1 when mirrored
+uniform vec4 screenSteps;       // the sprite-frame direction's step per pixel in x (xy), in y (zw)
+uniform vec4 spritePlace[10];   // centre seen at unit depth (xy), tile centre (zw)
+uniform vec4 spriteMap[10];     // rows of the map from direction to texture coordinates
+uniform vec4 spriteLook[10];    // half the tile (xy), opacity (z)
 varying vec4 sky;
 varying vec4 place;
+
+const float kHalfTurn = 3.14159265;
 
 vec3 over(vec3 below, vec3 colour, float alpha)
 {
@@ -52,8 +61,49 @@ vec3 backdrop()
     return inLogo ? over(colour, logoColour.rgb, logoAlpha) : colour;
 }
 
+// The copies are wedges counter-clockwise from the ray at 270 degrees less
+// one wedge: an even copy k is the mirrored copy of the pass turned by k
+// wedges, an odd one the plain copy of the pass before. Beyond the last copy
+// (the gap a count a hair short of whole leaves) there are no sprites.
+vec3 sprites(vec3 colour)
+{
+    vec2 q = place.zw;
+    vec2 dx = screenSteps.xy;
+    vec2 dy = screenSteps.zw;
+    if (fold.z > 0.5) {
+        float a = fold.x;
+        float psi = mod(atan(q.y, q.x) + 0.5 * kHalfTurn + a, 2.0 * kHalfTurn);
+        float k = floor(psi / a);
+        if (k >= fold.y)
+            return colour;
+        float odd = mod(k, 2.0);
+        float r = -(k - odd) * a;
+        mat2 turn = mat2(cos(r), sin(r), -sin(r), cos(r));
+        vec2 flip = vec2(odd > 0.5 ? 1.0 : -1.0, 1.0);
+        q = flip * (turn * q);
+        dx = flip * (turn * dx);
+        dy = flip * (turn * dy);
+    }
+    for (int j = 0; j < 10; ++j) {
+        vec4 p = spritePlace[j];
+        vec4 m = spriteMap[j];
+        vec4 look = spriteLook[j];
+        vec2 d = q - p.xy;
+        vec2 off = vec2(dot(m.xy, d), dot(m.zw, d));
+        if (abs(off.x) <= look.x && abs(off.y) <= look.y) {
+            // Level of detail from the sprite's own scale: across a seam the
+            // screen's derivatives would mix two copies.
+            vec2 gx = vec2(dot(m.xy, dx), dot(m.zw, dx));
+            vec2 gy = vec2(dot(m.xy, dy), dot(m.zw, dy));
+            vec4 texel = texture2DGradARB(picture, p.zw + off, gx, gy);
+            colour = over(colour, texel.rgb, texel.a * look.z);
+        }
+    }
+    return colour;
+}
+
 void main()
 {
-    gl_FragColor = vec4(backdrop(), 1.0);
+    gl_FragColor = vec4(sprites(backdrop()), 1.0);
 }
 )";
