@@ -51,7 +51,7 @@ static bool runPass(AppWindow& app)
         app.ms = new MirrorSystem(app.width, app.height);
     else
         app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss);
-    gFrameRenderer = createFrameRenderer(RendererChoice::OnePass);
+    gFrameRenderer = createFrameRenderer(kProgramRenderer);
     gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
     pumpMessages(app);
     delete gOverlayFont;

@@ -7,6 +7,12 @@ struct MirrorSystem;
 // far less fragment work where the context has shaders.
 enum class RendererChoice { Reference, OnePass };
 
+// What the program draws with. On Mesa's software rasteriser the one pass
+// costs more than the designed passes (its shader works out all ten sprites
+// at every pixel, where the passes rasterise only the pixels a copy covers),
+// so the designed passes draw.
+constexpr RendererChoice kProgramRenderer = RendererChoice::Reference;
+
 // The renderer of one GL context: made after the pass's MirrorSystem with
 // the context current, released before it (F1 makes a new one).
 struct FrameRenderer;

@@ -31,10 +31,10 @@ static bool hasExtension(const char* name)
     return false;
 }
 
-static GLuint compile(GLenum kind, const char* source)
+static GLuint compile(GLenum kind, const char* const* parts, int nbrParts)
 {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, nbrParts, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -47,7 +47,8 @@ static GLuint compile(GLenum kind, const char* source)
     return 0;
 }
 
-unsigned buildProgram(const char* vertexSource, const char* fragmentSource, const char* requiredExtension)
+unsigned buildProgram(const char* vertexSource, const char* const* fragmentParts, int nbrFragmentParts,
+                      const char* requiredExtension)
 {
     const int gl = versionOf(glGetString(GL_VERSION));
     if (gl < 200) {
@@ -65,8 +66,8 @@ unsigned buildProgram(const char* vertexSource, const char* fragmentSource, cons
     }
     while (glGetError() != GL_NO_ERROR) {
     }
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = vertex != 0 ? compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
+    const GLuint vertex = compile(GL_VERTEX_SHADER, &vertexSource, 1);
+    const GLuint fragment = vertex != 0 ? compile(GL_FRAGMENT_SHADER, fragmentParts, nbrFragmentParts) : 0;
     GLuint program = 0;
     if (fragment != 0) {
         program = glCreateProgram();

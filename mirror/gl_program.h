@@ -4,5 +4,7 @@
 // one: every way it can be missing (a GL before 2.0, a shading language
 // before 1.20, a missing extension, a compile or link error) gives 0, with
 // the reason on stderr.
-unsigned buildProgram(const char* vertexSource, const char* fragmentSource, const char* requiredExtension);
+// The fragment shader's source is its parts one after the other.
+unsigned buildProgram(const char* vertexSource, const char* const* fragmentParts, int nbrFragmentParts,
+                      const char* requiredExtension);
 void deleteProgram(unsigned program);

@@ -18,47 +18,47 @@
 
 enum { kPicture = 0, kClouds = 1, kLogo = 2 };
 
+// Where each uniform of one program lives.
+struct OnePassUniforms {
+    GLint gradientHalfSide, gradientReach, layerWindows, layerOpacities, logoColour, logoSteps;
+    GLint fold, screenSteps, spritePlace, spriteMap, spriteLook;
+};
+
 struct OnePassRenderer {
-    GLuint program = 0;
-    GLint gradientHalfSide = -1;
-    GLint gradientReach = -1;
-    GLint layerWindows = -1;
-    GLint layerOpacities = -1;
-    GLint logoColour = -1;
-    GLint fold = -1;
-    GLint screenSteps = -1;
-    GLint spritePlace = -1;
-    GLint spriteMap = -1;
-    GLint spriteLook = -1;
+    GLuint programs[kNbrOnePassVariants] = {};
+    OnePassUniforms uniforms[kNbrOnePassVariants] = {};
     // The sprites' uniforms, filled each frame.
     GLfloat place[kNbrSprites * 4];
     GLfloat map[kNbrSprites * 4];
     GLfloat look[kNbrSprites * 4];
+    float reach = 0.0f;  // of the sprites from the centre, at unit depth
 };
+
+static OnePassUniforms locate(GLuint program)
+{
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    glUseProgram(program);
+    glUniform1i(at("picture"), kPicture);
+    glUniform1i(at("clouds"), kClouds);
+    glUniform1i(at("logo"), kLogo);
+    glUseProgram(0);
+    return {at("gradientHalfSide"), at("gradientReach"), at("layerWindows"), at("layerOpacities"),
+            at("logoColour"),       at("logoSteps"),     at("fold"),         at("screenSteps"),
+            at("spritePlace"),      at("spriteMap"),     at("spriteLook")};
+}
 
 OnePassRenderer* createOnePassRenderer()
 {
-    const GLuint program =
-        buildProgram(kOnePassVertexSource, kOnePassFragmentSource, "GL_ARB_shader_texture_lod");
-    if (program == 0)
-        return nullptr;
     auto* r = new OnePassRenderer;
-    r->program = program;
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "picture"), kPicture);
-    glUniform1i(glGetUniformLocation(program, "clouds"), kClouds);
-    glUniform1i(glGetUniformLocation(program, "logo"), kLogo);
-    glUseProgram(0);
-    r->gradientHalfSide = glGetUniformLocation(program, "gradientHalfSide");
-    r->gradientReach = glGetUniformLocation(program, "gradientReach");
-    r->layerWindows = glGetUniformLocation(program, "layerWindows");
-    r->layerOpacities = glGetUniformLocation(program, "layerOpacities");
-    r->logoColour = glGetUniformLocation(program, "logoColour");
-    r->fold = glGetUniformLocation(program, "fold");
-    r->screenSteps = glGetUniformLocation(program, "screenSteps");
-    r->spritePlace = glGetUniformLocation(program, "spritePlace");
-    r->spriteMap = glGetUniformLocation(program, "spriteMap");
-    r->spriteLook = glGetUniformLocation(program, "spriteLook");
+    for (int v = 0; v < kNbrOnePassVariants; ++v) {
+        const char* const parts[] = {kOnePassFragmentHeader, kOnePassVariants[v], kOnePassFragmentSource};
+        r->programs[v] = buildProgram(kOnePassVertexSource, parts, 3, "GL_ARB_shader_texture_lod");
+        if (r->programs[v] == 0) {
+            destroyOnePassRenderer(r);
+            return nullptr;
+        }
+        r->uniforms[v] = locate(r->programs[v]);
+    }
     return r;
 }
 
@@ -66,7 +66,8 @@ void destroyOnePassRenderer(OnePassRenderer* renderer)
 {
     if (renderer == nullptr)
         return;
-    deleteProgram(renderer->program);
+    for (const GLuint program : renderer->programs)
+        deleteProgram(program);
     delete renderer;
 }
 
@@ -115,35 +116,45 @@ void cornerValues(const MirrorSystem& ms, double ndcX, double ndcY, float sky[4]
     place[3] = static_cast<float>(y);
 }
 
-void setBackdropUniforms(const OnePassRenderer& r, const MirrorSystem& ms)
+// Everything of the frame the programs read, worked out once.
+struct FrameValues {
+    GLfloat windows[8], opacities[2], logoColour[4], logoSteps[2], fold[4], screenSteps[4];
+    float gradientReach;
+};
+
+void backdropValues(const MirrorSystem& ms, FrameValues& v)
 {
     const double t = ms.curTime;
-    GLfloat windows[8], opacities[2];
     const double centres[2] = {0.5, 1.0};
     for (int i = 0; i < 2; ++i) {
         const CloudWindow w = cloudWindow(cloudPhase(t, i * 0.5));
-        windows[i * 4 + 0] = static_cast<float>(centres[i] - w.width / 2.0);
-        windows[i * 4 + 1] = static_cast<float>(0.5 - w.height / 2.0 + w.height);
-        windows[i * 4 + 2] = static_cast<float>(w.width);
-        windows[i * 4 + 3] = static_cast<float>(w.height);
-        opacities[i] = static_cast<float>(w.opacity);
+        v.windows[i * 4 + 0] = static_cast<float>(centres[i] - w.width / 2.0);
+        v.windows[i * 4 + 1] = static_cast<float>(0.5 - w.height / 2.0 + w.height);
+        v.windows[i * 4 + 2] = static_cast<float>(w.width);
+        v.windows[i * 4 + 3] = static_cast<float>(w.height);
+        v.opacities[i] = static_cast<float>(w.opacity);
     }
-    glUniform4fv(r.layerWindows, 2, windows);
-    glUniform2fv(r.layerOpacities, 1, opacities);
     const float e = static_cast<float>((std::cos(0.1 * t) + 1.0) * 0.5);
-    glUniform4f(r.logoColour, e, 1.0f - e, 1.0f - e, 0.15f);
-    glUniform1f(r.gradientHalfSide, kGradientHalfSide);
+    v.logoColour[0] = e;
+    v.logoColour[1] = v.logoColour[2] = 1.0f - e;
+    v.logoColour[3] = 0.15f;
+    // A pixel is 2 / height at unit depth, 5.5 units away; the logo is 4
+    // units wide and 0.5 tall.
+    const double pixel = (ms.viewHeight > 0 ? 2.0 / ms.viewHeight : 2.0) * kEyeDistance;
+    v.logoSteps[0] = static_cast<float>(pixel / 4.0);
+    v.logoSteps[1] = static_cast<float>(-pixel / 0.5);
     // The square alone, or with the margin that a wide view gets.
     const float reach = gradientReach(ms.viewWidth, ms.viewHeight);
-    glUniform1f(r.gradientReach, reach > kGradientHalfSide ? reach : kGradientHalfSide);
+    v.gradientReach = reach > kGradientHalfSide ? reach : kGradientHalfSide;
 }
 
 // Each sprite as the shader sees it: where its centre appears from the eye
 // at unit depth, and the map from a direction to its texture coordinates,
 // which is the quad's placement undone (translate, turn, scale).
-void setSpriteUniforms(OnePassRenderer& r, const MirrorSystem& ms)
+void spriteValues(OnePassRenderer& r, const MirrorSystem& ms, FrameValues& v)
 {
     const Sprite* sprites = ms.scene->sprites;
+    r.reach = 0.0f;
     for (int j = 0; j < kNbrSprites; ++j) {
         GLfloat* place = &r.place[j * 4];
         GLfloat* map = &r.map[j * 4];
@@ -175,31 +186,92 @@ void setSpriteUniforms(OnePassRenderer& r, const MirrorSystem& ms)
         look[1] = static_cast<float>(halfH);
         look[2] = s.alpha < 0.0f ? 0.0f : s.alpha > 1.0f ? 1.0f : s.alpha;
         look[3] = 0.0f;
+        // Every copy is a turn or mirror about the centre: no sprite pixel
+        // lies farther out than its centre plus its half diagonal.
+        const double reach = std::hypot(s.pos.x, s.pos.y) / depth + std::sqrt(2.0) / k;
+        if (reach > r.reach)
+            r.reach = static_cast<float>(reach);
     }
-    glUniform4fv(r.spritePlace, kNbrSprites, r.place);
-    glUniform4fv(r.spriteMap, kNbrSprites, r.map);
-    glUniform4fv(r.spriteLook, kNbrSprites, r.look);
-
-    glUniform4f(r.fold, static_cast<float>(ms.angle * kDegree), static_cast<float>(ms.nbrRef),
-                ms.isMirrored ? 1.0f : 0.0f, 0.0f);
+    v.fold[0] = static_cast<float>(ms.angle * kDegree);
+    v.fold[1] = static_cast<float>(ms.nbrRef);
+    v.fold[2] = ms.isMirrored ? 1.0f : 0.0f;
+    v.fold[3] = 0.0f;
     // One pixel across the view's height is 2 / height at unit depth.
     const double step = ms.viewHeight > 0 ? 2.0 / ms.viewHeight : 2.0;
     const Turn frame(ms.curTime);
-    glUniform4f(r.screenSteps, static_cast<float>(frame.c * step), static_cast<float>(frame.s * step),
-                static_cast<float>(-frame.s * step), static_cast<float>(frame.c * step));
+    v.screenSteps[0] = static_cast<float>(frame.c * step);
+    v.screenSteps[1] = static_cast<float>(frame.s * step);
+    v.screenSteps[2] = static_cast<float>(-frame.s * step);
+    v.screenSteps[3] = static_cast<float>(frame.c * step);
 }
 
-void drawScreenQuad(const MirrorSystem& ms)
+void useProgram(const OnePassRenderer& r, int variant, const FrameValues& v)
 {
-    static const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const OnePassUniforms& u = r.uniforms[variant];
+    glUseProgram(r.programs[variant]);
+    glUniform1f(u.gradientHalfSide, kGradientHalfSide);
+    glUniform1f(u.gradientReach, v.gradientReach);
+    glUniform4fv(u.layerWindows, 2, v.windows);
+    glUniform2fv(u.layerOpacities, 1, v.opacities);
+    // Uniforms a variant does not use are not there: location -1 is ignored.
+    glUniform4fv(u.logoColour, 1, v.logoColour);
+    glUniform2fv(u.logoSteps, 1, v.logoSteps);
+    glUniform4fv(u.fold, 1, v.fold);
+    glUniform4fv(u.screenSteps, 1, v.screenSteps);
+    glUniform4fv(u.spritePlace, kNbrSprites, r.place);
+    glUniform4fv(u.spriteMap, kNbrSprites, r.map);
+    glUniform4fv(u.spriteLook, kNbrSprites, r.look);
+}
+
+void vertex(const MirrorSystem& ms, double ndcX, double ndcY, double depth)
+{
+    float sky[4], place[4];
+    cornerValues(ms, ndcX, ndcY, sky, place);
+    glMultiTexCoord4fv(GL_TEXTURE0, sky);
+    glMultiTexCoord4fv(GL_TEXTURE1, place);
+    glVertex3d(ndcX, ndcY, depth);
+}
+
+// The parts of the screen, nearest first; the depth test lets each pixel be
+// shaded by the first part that covers it only.
+constexpr double kLogoDepth = -0.75, kSpritesDepth = -0.5, kScreenDepth = -0.25;
+constexpr int kCircleSides = 32;
+
+void drawLogoBox(const MirrorSystem& ms, double aspect)
+{
+    // The logo's rectangle at z = 0 seen from 5.5 units, and two pixels more.
+    const double margin = ms.viewHeight > 0 ? 4.0 / ms.viewHeight : 0.0;
+    const double x0 = 3.0 / kEyeDistance / aspect - margin, x1 = 7.0 / kEyeDistance / aspect + margin;
+    const double y0 = -5.25 / kEyeDistance - margin, y1 = -4.75 / kEyeDistance + margin;
     glBegin(GL_QUADS);
-    for (const auto& corner : corners) {
-        float sky[4], place[4];
-        cornerValues(ms, corner[0], corner[1], sky, place);
-        glMultiTexCoord4fv(GL_TEXTURE0, sky);
-        glMultiTexCoord4fv(GL_TEXTURE1, place);
-        glVertex2d(corner[0], corner[1]);
+    vertex(ms, x0, y0, kLogoDepth);
+    vertex(ms, x1, y0, kLogoDepth);
+    vertex(ms, x1, y1, kLogoDepth);
+    vertex(ms, x0, y1, kLogoDepth);
+    glEnd();
+}
+
+void drawSpriteCircle(const MirrorSystem& ms, double aspect, double reach)
+{
+    // A polygon round the circle, its sides a pixel clear of it.
+    const double pixel = ms.viewHeight > 0 ? 2.0 / ms.viewHeight : 0.0;
+    const double radius = (reach + pixel) / std::cos(3.14159265358979323846 / kCircleSides);
+    glBegin(GL_TRIANGLE_FAN);
+    vertex(ms, 0.0, 0.0, kSpritesDepth);
+    for (int i = 0; i <= kCircleSides; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * i / kCircleSides;
+        vertex(ms, radius * std::cos(a) / aspect, radius * std::sin(a), kSpritesDepth);
     }
+    glEnd();
+}
+
+void drawScreen(const MirrorSystem& ms)
+{
+    glBegin(GL_QUADS);
+    vertex(ms, -1.0, -1.0, kScreenDepth);
+    vertex(ms, 1.0, -1.0, kScreenDepth);
+    vertex(ms, 1.0, 1.0, kScreenDepth);
+    vertex(ms, -1.0, 1.0, kScreenDepth);
     glEnd();
 }
 
@@ -213,22 +285,33 @@ void drawOnePass(OnePassRenderer& r, MirrorSystem& ms)
     glLoadIdentity();
     gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0 + kClouds);
     glBindTexture(GL_TEXTURE_2D, scene.textureOf(kClouds));
     glActiveTexture(GL_TEXTURE0 + kLogo);
     glBindTexture(GL_TEXTURE_2D, scene.textureOf(kLogo));
     glActiveTexture(GL_TEXTURE0 + kPicture);
     glBindTexture(GL_TEXTURE_2D, scene.textureOf(kPicture));
-    glUseProgram(r.program);
-    setBackdropUniforms(r, ms);
-    setSpriteUniforms(r, ms);
-    // Every pixel is written once: nothing to clear first.
-    glDisable(GL_CULL_FACE);
-    drawScreenQuad(ms);
+
+    FrameValues values;
+    backdropValues(ms, values);
+    spriteValues(r, ms, values);
+    const double aspect = ms.viewHeight > 0 ? static_cast<double>(ms.viewWidth) / ms.viewHeight : 1.0;
+    // Every pixel is written once, by the nearest part: only depth to clear.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    useProgram(r, kWithLogoAndSprites, values);
+    drawLogoBox(ms, aspect);
+    useProgram(r, kWithSprites, values);
+    drawSpriteCircle(ms, aspect, r.reach);
+    useProgram(r, kBackdropOnly, values);
+    drawScreen(ms);
     glUseProgram(0);
     // As the designed passes leave it.
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glFlush();

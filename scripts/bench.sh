@@ -4,7 +4,9 @@
 # frames, allocations, start-up, snapshot and pure parts offscreen against
 # their floors; the share of a frame's CPU spent in our own code (perf);
 # and, on a private Xvfb, the real program's pacing and CPU for 30 seconds
-# at 4, 24 and 94 reflections, its start and F1. Takes about five minutes.
+# at 4, 24 and 94 reflections, its start and F1; each pass of a frame in
+# both renderers; and the program side by side with XScreenSaver's
+# gleidescope, CPU a second on the same Xvfb. Takes about fifteen minutes.
 # Everything goes to the terminal and to build-bench/report/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,19 +15,20 @@ root=$PWD
 scripts/deps.sh test
 missing=()
 command -v perf >/dev/null 2>&1 || missing+=(linux-perf)
+[ -x /usr/libexec/xscreensaver/gleidescope ] || missing+=(xscreensaver-gl)
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=
     if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
     { $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
         $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } ||
-        echo "bench: perf could not be installed; the own-code share will be missing"
+        echo "bench: ${missing[*]} could not be installed; the figures that need them will be missing"
 fi
 
 build=build-bench
 report=$build/report
 cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DTAMBERLO_TESTS=OFF -DTAMBERLO_BENCH=ON >/dev/null
 cmake --build $build -j"$(nproc)" --target tamberlo tamberlo-bench tamberlo-frame-profile tamberlo-pacing \
-    tamberlo-f1-latency
+    tamberlo-f1-latency tamberlo-pass-costs
 rm -rf $report
 mkdir -p $report
 export XVFB_SCREEN=1920x1080x24
@@ -88,10 +91,20 @@ if command -v openbox >/dev/null 2>&1; then
         $build/bench/tamberlo-f1-latency $build/tamberlo | sed 's/^RESULT /RESULT openbox: /' | tee -a $report/f1.txt
 fi
 
+echo "== each pass of a frame, designed and one pass (offscreen; one llvmpipe thread, then as many as it takes)"
+{
+    LP_NUM_THREADS=1 $build/bench/tamberlo-pass-costs
+    $build/bench/tamberlo-pass-costs --reflections 24
+} | tee $report/passes.txt
+
+echo "== side by side with XScreenSaver's gleidescope: CPU a second, full screen on one Xvfb"
+scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3 | tee $report/side-by-side.txt
+
 {
     echo
     echo "== Summary"
     sed -n '/^| Figure/,/^$/p' $report/bench.txt
-    grep -h '^RESULT' $report/machine.txt $report/own-code.txt $report/pacing.txt $report/f1.txt | sed 's/^RESULT /- /'
+    grep -h '^RESULT' $report/machine.txt $report/own-code.txt $report/pacing.txt $report/f1.txt \
+        $report/passes.txt $report/side-by-side.txt | sed 's/^RESULT /- /'
 } | tee $report/summary.md
 echo "bench: everything is in $root/$report"

@@ -28,11 +28,11 @@ static int usage()
 {
     std::fprintf(stderr,
                  "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps N] "
-                 "[--renderer onepass|reference] OUT.png\n"
+                 "[--renderer reference|onepass] OUT.png\n"
                  "  renders the frame the run shows SECONDS after its start (default 30),\n"
                  "  at WxH pixels (default 960x540), playing the run at N frames a second\n"
-                 "  (default 24), drawn in one shader pass where the GL can (the program's\n"
-                 "  way, default) or by the reference passes\n");
+                 "  (default 24), drawn by the designed passes as the program draws (default)\n"
+                 "  or in one shader pass where the GL has shaders\n");
     return 2;
 }
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     double seconds = 30.0;
     int width = 960, height = 540, fps = 24;
     const char* out = nullptr;
-    RendererChoice renderer = RendererChoice::OnePass;
+    RendererChoice renderer = kProgramRenderer;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--time") == 0 && hasValue)
