@@ -15,7 +15,26 @@
 #include <string>
 #include <vector>
 
+// Present only under LeakSanitizer.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
 namespace {
+
+// Mesa's feedback path allocates a block it never frees, once per context;
+// the leak check is not shown what it allocates in that mode.
+struct DriverAllocationsUnchecked {
+    DriverAllocationsUnchecked()
+    {
+        if (__lsan_disable != nullptr)
+            __lsan_disable();
+    }
+    ~DriverAllocationsUnchecked()
+    {
+        if (__lsan_enable != nullptr)
+            __lsan_enable();
+    }
+};
 
 constexpr int kSide = 192;  // a square view, so angles on screen are angles in the wedge plane
 constexpr float kMarkerAlpha = 0.375f;  // no backdrop polygon has this opacity
@@ -114,10 +133,14 @@ protected:
         glLoadIdentity();
         gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
         std::vector<GLfloat> buffer(1 << 20);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        ms->drawWedges();
-        const GLint used = glRenderMode(GL_RENDER);
+        GLint used = 0;
+        {
+            const DriverAllocationsUnchecked unchecked;
+            glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+            glRenderMode(GL_FEEDBACK);
+            ms->drawWedges();
+            used = glRenderMode(GL_RENDER);
+        }
         EXPECT_GT(used, 0) << "feedback buffer overflowed or empty";
         std::vector<Polygon> polygons;
         constexpr int kVertexFloats = 7;  // x, y, z, r, g, b, a
