@@ -71,26 +71,35 @@ static void drawLogo(double t, GLuint texture)
     glPopMatrix();
 }
 
-void PatternScene::drawBackdrop()
+// Clouds, logo and sprites: blended textures in drawing order, front faces only.
+static void useBlendedTextureState()
 {
-    const double t = ms->curTime;
-    drawGradient(t, ms->viewWidth, ms->viewHeight);
-
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
+}
 
-    drawClouds(t, ms->viewWidth, ms->viewHeight, textureName(textures, kClouds));
-    drawLogo(t, textureName(textures, kLogo));
-
-    glBindTexture(GL_TEXTURE_2D, textureName(textures, kPicture));
+// Left for the copies, with one matrix pushed that endDraw pops: the picture
+// bound, and the sprites turning clockwise, a degree a second.
+static void enterSpriteFrame(double t, GLuint picture)
+{
+    glBindTexture(GL_TEXTURE_2D, picture);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    // Left pushed for the copies: the sprites turn clockwise, a degree a second.
     glPushMatrix();
     glRotatef(static_cast<float>(-t), 0.0f, 0.0f, 1.0f);
+}
+
+void PatternScene::drawBackdrop()
+{
+    const double t = ms->curTime;
+    drawGradient(t, ms->viewWidth, ms->viewHeight);
+    useBlendedTextureState();
+    drawClouds(t, ms->viewWidth, ms->viewHeight, textureName(textures, kClouds));
+    drawLogo(t, textureName(textures, kLogo));
+    enterSpriteFrame(t, textureName(textures, kPicture));
 }
 
 void PatternScene::endDraw()
