@@ -114,11 +114,14 @@ TEST_F(OverlayFontEndToEnd, WithoutAnyFontTheProgramRunsTheOverlayIsEmptyAndOneL
 // under its plain name.
 std::string comicNeueRegular()
 {
+    // A configuration of its own: the library's global one would outlive
+    // the test and count as a leak.
+    FcConfig* config = FcInitLoadConfigAndFonts();
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Comic Neue:weight=regular:slant=roman"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcChar8* path = nullptr;
     std::string file;
     if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
@@ -126,6 +129,7 @@ std::string comicNeueRegular()
     if (match != nullptr)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return file;
 }
 
