@@ -2,6 +2,7 @@
 // FreeType's own bitmaps of the four lines a known state must print: their
 // wording, their places in the 640 x 480 overlay space, and the glyphs the
 // right way up at the right offsets from the pen.
+#include "app/font_match.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
 #include "mirror/mirror_system.h"
@@ -9,7 +10,6 @@
 #include "platform/window.h"
 
 #include <GL/gl.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -32,39 +32,18 @@ struct Line {
     std::string text;
 };
 
-// The file fontconfig picks for the overlay's face at 12 points, normal weight.
-std::string fontFile(int* index)
-{
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Comic Sans MS-12:weight=regular:slant=roman"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::string path;
-    FcChar8* file = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, index);
-    }
-    if (match != nullptr)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return path;
-}
-
 class OverlayLines : public ::testing::Test {
 protected:
     void SetUp() override
     {
         gl = createOffscreenGL(kWidth, kHeight);
         ASSERT_NE(gl, nullptr);
-        int index = 0;
-        const std::string path = fontFile(&index);
-        ASSERT_FALSE(path.empty()) << "no font at all";
+        // The file the overlay's font is made from; which file that is, is
+        // the font match's business.
+        FontFile file;
+        ASSERT_TRUE(matchFontFile("Comic Sans MS", 12, 400, file)) << "no font at all";
         ASSERT_EQ(FT_Init_FreeType(&library), 0);
-        ASSERT_EQ(FT_New_Face(library, path.c_str(), index, &face), 0) << path;
+        ASSERT_EQ(FT_New_Face(library, file.path.c_str(), file.index, &face), 0) << file.path;
         // 12 points at the screen's vertical resolution, rounded as MulDiv does.
         const int pixels = (12 * platformVerticalDpi() + 36) / 72;
         ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, pixels), 0);
