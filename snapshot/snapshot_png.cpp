@@ -22,12 +22,16 @@ static void keepError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
+// A warning does not stop the snapshot; were it told, a snapshot that
+// then fails would take more than its one line.
+static void dropWarning(png_structp, png_const_charp) {}
+
 // Everything libpng touches lives in the caller's frame, so nothing needs a
 // destructor between the recovery point and a long jump back to it.
 static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, int width, int height,
                      char (&failure)[kEncodeFailureSize])
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, keepError, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, keepError, dropWarning);
     if (png == nullptr) {
         std::snprintf(failure, sizeof failure, "out of memory for the PNG writer");
         return false;
