@@ -10,7 +10,7 @@ run_packages=(
     libfreetype-dev libfontconfig-dev libx11-dev fonts-dejavu-core fonts-comic-neue
 )
 test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev libxtst-dev
     xvfb xauth xdotool clang libclang-rt-14-dev
     dpkg-dev groff-base man-db bsdextrautils openbox x11-xserver-utils
 )
