@@ -68,8 +68,6 @@ bool windowProc(PlatformWindow* hWnd, unsigned message, std::uintptr_t wParam, s
         return true;
     case WM_KEYUP:
         return wParam < 256;
-    case WM_SYSCOMMAND:
-        return wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER;
     case WM_TOGGLEFULLSCREEN:
         gFullScreen = gFullScreen != 1 ? 1 : 0;
         platformPostMessage(hWnd, WM_QUIT);

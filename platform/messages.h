@@ -11,7 +11,6 @@ enum : unsigned {
     WM_QUIT = 0x0012,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
-    WM_SYSCOMMAND = 0x0112,
     WM_USER = 0x0400,
 };
 
@@ -43,11 +42,6 @@ enum : int {
     VK_NUMPAD1 = 0x61,
     VK_F1 = 0x70,
     VK_F12 = 0x7B,
-};
-
-enum : unsigned {
-    SC_SCREENSAVE = 0xF140,
-    SC_MONITORPOWER = 0xF170,
 };
 
 struct PlatformMessage {

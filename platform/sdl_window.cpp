@@ -72,6 +72,10 @@ void platformDestroyWindow(PlatformWindow* window)
 {
     if (window == nullptr)
         return;
+    // Hidden first, so that no more keys come to it, and the keys it has had
+    // taken into the queue: the window that replaces it handles them.
+    SDL_HideWindow(window->sdl);
+    SDL_PumpEvents();
     SDL_DestroyWindow(window->sdl);
     SDL_EnableScreenSaver();
     delete window;

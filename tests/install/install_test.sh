@@ -56,4 +56,6 @@ for file in ./usr/bin/tamberlo ./usr/share/applications/tamberlo.desktop ./usr/s
 done
 depends=$(dpkg-deb -f "$package" Depends)
 grep -q libsdl2 <<<"$depends" || fail "package does not depend on SDL: $depends"
+recommends=$(dpkg-deb -f "$package" Recommends)
+grep -qw fonts-comic-neue <<<"$recommends" || fail "package does not recommend the overlay's face: $recommends"
 echo "install test: all checks passed"

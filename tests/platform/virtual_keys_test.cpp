@@ -88,6 +88,17 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    // SDL's number for the fixture's window, the first one titled Tamberlo.
+    static Uint32 windowId()
+    {
+        for (Uint32 id = 1; id < 64; ++id) {
+            SDL_Window* sdl = SDL_GetWindowFromID(id);
+            if (sdl != nullptr && SDL_strcmp(SDL_GetWindowTitle(sdl), "Tamberlo") == 0)
+                return id;
+        }
+        return 0;
+    }
+
     PlatformWindow* window = nullptr;
 };
 
@@ -139,14 +150,57 @@ TEST_F(WindowMessages, PostedMessagesComeBackInOrderAndCloseRequestsBecomeWmClos
     EXPECT_EQ(message.message, WM_CLOSE);
 }
 
+TEST_F(WindowMessages, PostedMessagesComeBeforeQueuedInput)
+{
+    // Two repeats of a held F1 queued; the first one's toggle is posted
+    // while the second still waits: the toggle and its quit come first.
+    pushKey(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE);
+    pushKey(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, true);
+    PlatformMessage message;
+    ASSERT_TRUE(platformPeekMessage(window, &message));
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    platformPostMessage(window, 0x0401);
+    ASSERT_TRUE(platformPeekMessage(window, &message));
+    EXPECT_EQ(message.message, 0x0401u);
+    platformPostMessage(window, WM_QUIT);
+    ASSERT_TRUE(platformPeekMessage(window, &message));
+    EXPECT_EQ(message.message, WM_QUIT);
+    ASSERT_TRUE(platformPeekMessage(window, &message));
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    EXPECT_EQ(static_cast<int>(message.wParam), VK_F1);
+    EXPECT_FALSE(platformPeekMessage(window, &message));
+}
+
+TEST_F(WindowMessages, KeysThatCameForAWindowSinceReplacedReachTheCurrentOne)
+{
+    // The first window's queued key and posted message outlive it; the key
+    // reaches the window that replaces it, the message goes with its window.
+    const Uint32 first = windowId();
+    ASSERT_NE(first, 0u);
+    PlatformWindow* second = platformCreateWindow("Tamberlo", 64, 48, false, nullptr);
+    ASSERT_NE(second, nullptr);
+    platformPostMessage(window, 0x0401);
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = first;
+    event.key.keysym.sym = SDLK_F1;
+    event.key.keysym.scancode = SDL_SCANCODE_F1;
+    SDL_PushEvent(&event);
+    platformDestroyWindow(window);
+    window = second;
+    PlatformMessage message;
+    bool sawKey = false;
+    while (platformPeekMessage(window, &message)) {
+        EXPECT_NE(message.message, 0x0401u) << "a message posted to the window that is gone";
+        sawKey = sawKey || (message.message == WM_KEYDOWN && static_cast<int>(message.wParam) == VK_F1);
+    }
+    EXPECT_TRUE(sawKey);
+}
+
 TEST_F(WindowMessages, MinimisingAndRestoringBecomeSizeMessages)
 {
-    Uint32 ours = 0;
-    for (Uint32 id = 1; id < 64 && ours == 0; ++id) {
-        SDL_Window* sdl = SDL_GetWindowFromID(id);
-        if (sdl != nullptr && SDL_strcmp(SDL_GetWindowTitle(sdl), "Tamberlo") == 0)
-            ours = id;
-    }
+    const Uint32 ours = windowId();
     ASSERT_NE(ours, 0u);
     SDL_Event event;
     SDL_zero(event);
