@@ -53,11 +53,15 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
     ASSERT_NE(window, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
+    // The file is written while the run goes on: the screen is read over
+    // the next few frames, one of which is the frame saved.
     screen.key(window, "p");
+    int width = 0, height = 0;
+    std::vector<std::vector<unsigned char>> shots;
+    for (int i = 0; i < 8; ++i)
+        shots.push_back(screen.screenshot(&width, &height));
     const std::string first = snapshotPath(*program, screen.width(), screen.height(), 1);
     ASSERT_TRUE(waitForFile(first, 10.0)) << first << "\n" << program->errorOutput();
-    int width = 0, height = 0;
-    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
 
     screen.key(window, "p");
     const std::string second = snapshotPath(*program, screen.width(), screen.height(), 2);
@@ -67,9 +71,17 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
     ASSERT_TRUE(png.isRead) << png.error;
     ASSERT_EQ(static_cast<int>(png.width), width);
     ASSERT_EQ(static_cast<int>(png.height), height);
-    const double same = difference(png.rgb, shot, width, height, false);
-    const double flipped = difference(png.rgb, shot, width, height, true);
-    // The picture moves on between the snapshot and the screenshot, a little.
+    double same = 1e9;
+    const std::vector<unsigned char>* shot = &shots[0];
+    for (const auto& candidate : shots) {
+        const double d = difference(png.rgb, candidate, width, height, false);
+        if (d < same) {
+            same = d;
+            shot = &candidate;
+        }
+    }
+    const double flipped = difference(png.rgb, *shot, width, height, true);
+    std::printf("mean difference to the nearest screen %.2f, upside down %.2f\n", same, flipped);
     EXPECT_LT(same, 12.0);
     EXPECT_LT(same * 3.0, flipped) << "the snapshot is not the picture on screen the right way up";
     EXPECT_TRUE(readPng(second).isRead);
