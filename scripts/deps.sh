@@ -13,7 +13,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev libxtst-dev
     xvfb xauth xdotool clang libclang-rt-14-dev libxdamage-dev
     dpkg-dev groff-base man-db bsdextrautils openbox x11-xserver-utils
-    sway grim wtype
+    sway grim wtype ffmpeg
 )
 
 packages=("${run_packages[@]}")
