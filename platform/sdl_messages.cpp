@@ -13,9 +13,14 @@ static bool sizeMessage(SDL_Window* sdl, unsigned kind, PlatformMessage* message
 
 // Turns one SDL event into a message for the window; false for events that
 // have none or belong to another window.
-static bool translate(const SDL_Event& event, SDL_Window* sdl, PlatformMessage* message)
+static bool translate(const SDL_Event& event, PlatformWindow* window, PlatformMessage* message)
 {
+    SDL_Window* sdl = window->sdl;
     const Uint32 id = SDL_GetWindowID(sdl);
+    // What happens to a foreign window is told by the X server alone, and
+    // its keys belong to the screen saver that owns it.
+    if (window->isForeign && event.type != SDL_QUIT && event.type != sdlPrivateEventType)
+        return sdlForeignWindowMessage(event, window, message);
     switch (event.type) {
     case SDL_QUIT:
         *message = {WM_CLOSE, 0, 0};
@@ -46,10 +51,10 @@ static bool translate(const SDL_Event& event, SDL_Window* sdl, PlatformMessage* 
             *message = {WM_CLOSE, 0, 0};
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SDL_DisableScreenSaver();
+            sdlRefuseScreenSaver(sdl);
             return false;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            SDL_EnableScreenSaver();
+            sdlAllowScreenSaver();
             return false;
         default:
             return false;
@@ -78,13 +83,17 @@ static bool translate(const SDL_Event& event, SDL_Window* sdl, PlatformMessage* 
 
 bool platformPeekMessage(PlatformWindow* window, PlatformMessage* message)
 {
+    if (window->isForeign && sdlForeignWindowIsGone(window)) {
+        *message = {WM_CLOSE, 0, 0};
+        return true;
+    }
     SDL_Event event;
     // SDL ends each poll at a sentinel it queues behind the events already
     // there, so a message posted while those were handled waits for the
     // next poll; without a second look it would wait a whole frame.
     for (int look = 0; look < 2; ++look) {
         while (SDL_PollEvent(&event)) {
-            if (translate(event, window->sdl, message))
+            if (translate(event, window, message))
                 return true;
         }
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)

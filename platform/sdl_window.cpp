@@ -72,8 +72,9 @@ void platformDestroyWindow(PlatformWindow* window)
 {
     if (window == nullptr)
         return;
+    if (!window->isForeign)
+        sdlAllowScreenSaver();
     SDL_DestroyWindow(window->sdl);
-    SDL_EnableScreenSaver();
     delete window;
 }
 
