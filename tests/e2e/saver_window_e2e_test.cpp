@@ -16,27 +16,6 @@
 
 namespace {
 
-const unsigned char kBlack[3] = {0, 0, 0};
-const unsigned char kWhite[3] = {255, 255, 255};
-
-// The kaleidoscope covers the area: hardly a pixel of what was there before
-// it (the window's green, the root's black and white weave) nor of the
-// frame's clear colour.
-bool isDrawn(X11Screen& screen, const WindowGeometry& area)
-{
-    int width = 0, height = 0;
-    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
-    return colourFraction(shot, width, area, TestWindow::kBackground) < 0.01 &&
-           colourFraction(shot, width, area, kBlack) < 0.02 && colourFraction(shot, width, area, kWhite) < 0.02;
-}
-
-bool isUntouched(X11Screen& screen, const WindowGeometry& area)
-{
-    int width = 0, height = 0;
-    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
-    return colourFraction(shot, width, area, TestWindow::kBackground) == 1.0;
-}
-
 bool hasSnapshot(const std::string& directory)
 {
     DIR* dir = opendir(directory.c_str());

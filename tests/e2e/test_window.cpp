@@ -103,6 +103,16 @@ std::vector<Window> TestWindow::stacking()
     return order;
 }
 
+void repaintRoot()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    XClearWindow(display, DefaultRootWindow(display));
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 double colourFraction(const std::vector<unsigned char>& shot, int width, const WindowGeometry& area,
                       const unsigned char* rgb)
 {
@@ -116,4 +126,20 @@ double colourFraction(const std::vector<unsigned char>& shot, int width, const W
         }
     }
     return static_cast<double>(same) / (static_cast<double>(area.width) * area.height);
+}
+
+bool isDrawn(X11Screen& screen, const WindowGeometry& area)
+{
+    static const unsigned char black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
+    int width = 0, height = 0;
+    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
+    return colourFraction(shot, width, area, TestWindow::kBackground) < 0.01 &&
+           colourFraction(shot, width, area, black) < 0.02 && colourFraction(shot, width, area, white) < 0.02;
+}
+
+bool isUntouched(X11Screen& screen, const WindowGeometry& area)
+{
+    int width = 0, height = 0;
+    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
+    return colourFraction(shot, width, area, TestWindow::kBackground) == 1.0;
 }

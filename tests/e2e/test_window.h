@@ -34,7 +34,17 @@ private:
     Window window_ = 0;
 };
 
+// Paints the root window's background over whatever was drawn on it.
+void repaintRoot();
+
 // The part of a rectangle of a root screenshot (RGB rows, `width` wide) whose
 // pixels are exactly the given colour.
 double colourFraction(const std::vector<unsigned char>& shot, int width, const WindowGeometry& area,
                       const unsigned char* rgb);
+
+// The kaleidoscope covers the area of the screen: hardly a pixel of what was
+// there before it (a test window's green, the root's black or a weave of black
+// and white) nor of the frame's clear colour.
+bool isDrawn(X11Screen& screen, const WindowGeometry& area);
+// Every pixel of the area shows a test window's green.
+bool isUntouched(X11Screen& screen, const WindowGeometry& area);
