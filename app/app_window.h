@@ -32,3 +32,6 @@ extern OverlayFont* gOverlayFont;
 // Snapshots asked for since the last presented frame; the frame writes them
 // from the back buffer before it is presented.
 extern int gPendingSnapshots;
+
+// The overlay off and no snapshot pending, as a run starts.
+void resetShellFlags();

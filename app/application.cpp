@@ -15,6 +15,12 @@ bool gShowInfo = false;
 OverlayFont* gOverlayFont = nullptr;
 int gPendingSnapshots = 0;
 
+void resetShellFlags()
+{
+    gShowInfo = false;
+    gPendingSnapshots = 0;
+}
+
 static void pumpMessages(AppWindow& app)
 {
     for (;;) {
@@ -43,7 +49,7 @@ static bool runPass(AppWindow& app)
     if (app.fullScreen == 1)
         app.ms = new MirrorSystem(app.width, app.height);
     else
-        app.ms = new MirrorSystem(app.width - 8, app.height - 64);
+        app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss);
     gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
     pumpMessages(app);
     delete gOverlayFont;

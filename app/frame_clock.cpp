@@ -14,6 +14,14 @@ void setClockSource(ClockSource source)
     clockSource = source;
 }
 
+void resetClock()
+{
+    clockSource = {platformCounter, platformCounterFrequency};
+    clockStarted = false;
+    clockFrequency = 0;
+    clockOrigin = 0;
+}
+
 // Whole milliseconds since the origin, in seconds.
 static double elapsedSeconds()
 {

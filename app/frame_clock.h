@@ -18,5 +18,9 @@ extern bool clockStarted;
 extern std::int64_t clockFrequency;
 extern std::int64_t clockOrigin;
 
+// Forgets the origin and goes back to the platform's counter: the next
+// startClock begins a new run.
+void resetClock();
+
 void startClock(MirrorState& ms);
 void updateClock(MirrorState& ms);

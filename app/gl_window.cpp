@@ -3,9 +3,6 @@
 #include "app/app_window.h"
 #include "platform/window.h"
 
-static constexpr int kFrameWidthLoss = 8;
-static constexpr int kFrameHeightLoss = 64;
-
 bool registerWindowClass(AppWindowClass& /*windowClass*/)
 {
     if (platformStartVideo())

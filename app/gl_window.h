@@ -3,6 +3,11 @@
 struct AppWindow;
 struct AppWindowClass;
 
+// A framed window's client area is this much narrower and shorter than the
+// desktop.
+constexpr int kFrameWidthLoss = 8;
+constexpr int kFrameHeightLoss = 64;
+
 bool registerWindowClass(AppWindowClass& windowClass);
 void unregisterWindowClass(AppWindowClass& windowClass);
 

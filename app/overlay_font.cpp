@@ -1,15 +1,14 @@
 #include "app/overlay_font.h"
 
+#include "app/font_match.h"
 #include "platform/window.h"
 
 #include <GL/gl.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 static constexpr int kFirstCode = 32;
@@ -31,65 +30,6 @@ unsigned windows1252ToUnicode(unsigned char code)
     if (code >= 0x80 && code < 0xA0)
         return high[code - 0x80];
     return code;
-}
-
-struct FontFile {
-    std::string path;
-    int index = 0;
-};
-
-// The file of the installed font nearest to the face, or false.
-static bool matchFontFile(const char* face, int pointSize, int weight, FontFile& file)
-{
-    // A configuration of our own, gone once the file is known: the library's
-    // global one would stay for the whole run.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr)
-        return false;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
-    FcPatternAddDouble(pattern, FC_SIZE, pointSize);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcChar8* path = nullptr;
-    const bool found = match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    if (found) {
-        file.path = reinterpret_cast<const char*>(path);
-        file.index = 0;
-        FcPatternGetInteger(match, FC_INDEX, 0, &file.index);
-    }
-    if (match != nullptr)
-        FcPatternDestroy(match);
-    FcConfigDestroy(config);
-    return found;
-}
-
-// Loading fontconfig's configuration is the dearest part of a font, and
-// every window pass asks for the same one: the answer is kept for the run.
-static bool findFontFile(const char* face, int pointSize, int weight, FontFile& file)
-{
-    static struct {
-        bool isAsked = false;
-        std::string face;
-        int pointSize = 0;
-        int weight = 0;
-        bool isFound = false;
-        FontFile file;
-    } last;
-    if (!last.isAsked || last.face != face || last.pointSize != pointSize || last.weight != weight) {
-        last.isAsked = true;
-        last.face = face;
-        last.pointSize = pointSize;
-        last.weight = weight;
-        last.isFound = matchFontFile(face, pointSize, weight, last.file);
-    }
-    file = last.file;
-    return last.isFound;
 }
 
 // One list: the 1-bit glyph, rows turned bottom-up as glBitmap reads them.

@@ -4,13 +4,6 @@
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 
-enum : unsigned {
-    kKeyEscape = 0x1B,
-    kKeyP = 0x50,
-    kKeyT = 0x54,
-    kKeyF1 = 0x70,
-};
-
 void requestQuit(AppWindow& app)
 {
     platformPostMessage(app.hWnd, WM_QUIT);
@@ -31,16 +24,16 @@ void reshapeMirror(int width, int height)
 static void handleKeyDown(AppWindow& app, unsigned key)
 {
     switch (key) {
-    case kKeyEscape:
+    case VK_ESCAPE:
         requestQuit(app);
         break;
-    case kKeyP:
+    case VK_P:
         gPendingSnapshots += 1;
         break;
-    case kKeyT:
+    case VK_T:
         gShowInfo = !gShowInfo;
         break;
-    case kKeyF1:
+    case VK_F1:
         requestToggleFullScreen(app);
         break;
     default:
@@ -75,8 +68,6 @@ bool windowProc(PlatformWindow* hWnd, unsigned message, std::uintptr_t wParam, s
         return true;
     case WM_KEYUP:
         return wParam < 256;
-    case WM_SYSCOMMAND:
-        return wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER;
     case WM_TOGGLEFULLSCREEN:
         gFullScreen = gFullScreen != 1 ? 1 : 0;
         platformPostMessage(hWnd, WM_QUIT);

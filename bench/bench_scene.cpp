@@ -33,10 +33,9 @@ void stepClock(std::int64_t milliseconds)
 
 static void setDisplay(bool flyThrough)
 {
+    resetDisplayMode();
     isFlyThrough = flyThrough;
     isAutoSwitch = false;
-    isFadingOut = false;
-    isFadingIn = false;
 }
 
 void holdReflections(MirrorSystem& ms, const FrameSetup& setup)

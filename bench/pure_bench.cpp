@@ -23,9 +23,9 @@ static void setAngleCall(benchmark::State& state)
 
 static void updateSpritesCall(benchmark::State& state, bool flyThrough)
 {
+    resetDisplayMode();
     isFlyThrough = flyThrough;
     isAutoSwitch = false;
-    isFadingOut = isFadingIn = false;
     seedRandom(77);
     MirrorState ms;
     PatternScene scene(&ms);

@@ -112,8 +112,7 @@ static void startUpAgainstFloor(benchmark::State& state)
         }
         glDeleteTextures(3, names);
     }
-    isFlyThrough = true;
-    isAutoSwitch = true;
+    resetDisplayMode();
     PairedTimes wall;
     std::uint64_t allocations = 0;
     for (auto _ : state) {

@@ -1,39 +1,30 @@
 #include "mirror/mirror_system.h"
 
+#include "platform/messages.h"
 #include "scene/pattern_scene.h"
-
-enum : int {
-    kKeyLeft = 0x25,
-    kKeyUp = 0x26,
-    kKeyRight = 0x27,
-    kKeyDown = 0x28,
-    kKeyDigit0 = 0x30,
-    kKeyDigit9 = 0x39,
-    kKeyM = 0x4D,
-};
 
 void MirrorSystem::handleKey(int key)
 {
-    if (key >= kKeyDigit0 && key <= kKeyDigit9) {
-        const int code = key == kKeyDigit0 ? 58 : key;  // 0 counts after 9
+    if (key >= VK_0 && key <= VK_9) {
+        const int code = key == VK_0 ? 58 : key;  // 0 counts after 9
         animateToReflections(4 * code - 186);
         return;
     }
     switch (key) {
-    case kKeyLeft:
+    case VK_LEFT:
         fewerReflections();
         break;
-    case kKeyRight:
+    case VK_RIGHT:
         moreReflections();
         break;
-    case kKeyUp:
+    case VK_UP:
         scene->startModeSwitch();
         break;
-    case kKeyDown:
+    case VK_DOWN:
         scene->retarget(0.5f);
         scene->initSprites();
         break;
-    case kKeyM:
+    case VK_M:
         toggleMirrors();
         break;
     default:

@@ -18,6 +18,9 @@ struct MirrorSystem : MirrorState {
     MirrorSystem& operator=(const MirrorSystem&) = delete;
 
     void reshape(int width, int height);
+    // One frame into the back buffer. Leaves: depth test off (from the first
+    // backdrop on), culling on, blending, texturing and clip planes off,
+    // counter-clockwise front faces, the camera on the modelview matrix.
     void drawFrame(int flags);
     void drawWedges();
     void handleKey(int key);

@@ -11,7 +11,6 @@ enum : unsigned {
     WM_QUIT = 0x0012,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
-    WM_SYSCOMMAND = 0x0112,
     WM_USER = 0x0400,
 };
 
@@ -21,9 +20,28 @@ enum : unsigned {
     SIZE_MAXIMIZED = 2,
 };
 
-enum : unsigned {
-    SC_SCREENSAVE = 0xF140,
-    SC_MONITORPOWER = 0xF170,
+// The virtual-key codes the program uses, as Windows numbers them; a letter
+// or digit key's code is its upper-case character.
+enum : int {
+    VK_RETURN = 0x0D,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_0 = 0x30,
+    VK_1 = 0x31,
+    VK_9 = 0x39,
+    VK_A = 0x41,
+    VK_M = 0x4D,
+    VK_P = 0x50,
+    VK_T = 0x54,
+    VK_Z = 0x5A,
+    VK_NUMPAD0 = 0x60,
+    VK_NUMPAD1 = 0x61,
+    VK_F1 = 0x70,
+    VK_F12 = 0x7B,
 };
 
 struct PlatformMessage {

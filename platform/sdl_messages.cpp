@@ -50,6 +50,8 @@ static bool translate(const SDL_Event& event, PlatformWindow* window, PlatformMe
         case SDL_WINDOWEVENT_CLOSE:
             *message = {WM_CLOSE, 0, 0};
             return true;
+        // The screen saver and monitor power-down are refused here, while
+        // the window has the focus: no system command asks the window.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             sdlRefuseScreenSaver(sdl);
             return false;
@@ -61,8 +63,9 @@ static bool translate(const SDL_Event& event, PlatformWindow* window, PlatformMe
         }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        if (event.key.windowID != id && event.key.windowID != 0)
-            return false;
+        // Keys are the program's input, not one window's: those that came
+        // for a window already replaced go to the current one, as queued
+        // input goes to the window that has the focus when it is taken.
         if (isSystemKey(event.key.keysym.mod))
             return false;
         const int code = virtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
@@ -81,12 +84,32 @@ static bool translate(const SDL_Event& event, PlatformWindow* window, PlatformMe
     }
 }
 
+// A message posted to the window, taken ahead of everything else queued.
+static bool takePosted(SDL_Window* sdl, PlatformMessage* message)
+{
+    const Uint32 id = SDL_GetWindowID(sdl);
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, sdlPrivateEventType, sdlPrivateEventType) > 0) {
+        // One posted to a window that is gone went with it.
+        if (event.user.windowID == id) {
+            *message = {static_cast<unsigned>(event.user.code), 0, 0};
+            return true;
+        }
+    }
+    return false;
+}
+
 bool platformPeekMessage(PlatformWindow* window, PlatformMessage* message)
 {
     if (window->isForeign && sdlForeignWindowIsGone(window)) {
         *message = {WM_CLOSE, 0, 0};
         return true;
     }
+    // Posted messages first, as Windows hands them out before input: what a
+    // key posts (the full-screen toggle, quit) is done before the next key is
+    // looked at, so each repeat of a held F1 gets a re-creation of its own.
+    if (takePosted(window->sdl, message))
+        return true;
     SDL_Event event;
     // SDL ends each poll at a sentinel it queues behind the events already
     // there, so a message posted while those were handled waits for the

@@ -1,6 +1,7 @@
 // Starting the window system, the desktop, message boxes, the counter and sleeping.
 #include "platform/sdl_shared.h"
 #include "platform/window.h"
+#include "platform/x11_resources.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,10 +93,14 @@ void platformMessageBox(const char* text, const char* caption)
 
 int platformVerticalDpi()
 {
-    float vertical = 0.0f;
-    if (SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) != 0 || vertical < 1.0f)
-        return 96;
-    return static_cast<int>(vertical + 0.5f);
+    // The logical DPI that desktops set for text, not the monitor's physical
+    // one; 96 where none is set, as on a desktop left at its defaults.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    double dpi = 0.0;
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0 && x11ResourceDpi(&dpi) && dpi >= 1.0 &&
+        dpi <= 10000.0)
+        return static_cast<int>(dpi + 0.5);
+    return 96;
 }
 
 std::int64_t platformCounter()

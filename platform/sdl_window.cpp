@@ -72,8 +72,14 @@ void platformDestroyWindow(PlatformWindow* window)
 {
     if (window == nullptr)
         return;
-    if (!window->isForeign)
+    if (!window->isForeign) {
         sdlAllowScreenSaver();
+        // Hidden first, so that no more keys come to it, and the keys it has
+        // had taken into the queue: the window that replaces it handles them.
+        // A foreign window is not ours to hide.
+        SDL_HideWindow(window->sdl);
+        SDL_PumpEvents();
+    }
     SDL_DestroyWindow(window->sdl);
     delete window;
 }

@@ -46,6 +46,7 @@ void platformPostMessage(PlatformWindow* window, unsigned message);
 // and the failed start has already told why.
 void platformMessageBox(const char* text, const char* caption);
 
+// Logical pixels per inch for text: the X resource Xft.dpi where set, else 96.
 int platformVerticalDpi();
 
 std::int64_t platformCounter();

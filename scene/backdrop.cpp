@@ -3,6 +3,7 @@
 #include "images/texture_image.h"
 #include "mirror/mirror_state.h"
 #include "scene/cloud_layer.h"
+#include "scene/gradient.h"
 
 #include <GL/gl.h>
 
@@ -13,23 +14,6 @@ enum { kPicture = 0, kClouds = 1, kLogo = 2 };
 static GLuint textureName(const TextureImage* textures, int index)
 {
     return textures != nullptr ? textures[index].textureId : 0;
-}
-
-static void drawGradient(double t)
-{
-    // Clockwise corners: culling stays off while it is drawn.
-    glDisable(GL_CULL_FACE);
-    glPushMatrix();
-    glRotatef(static_cast<float>(8.0 * t), 0.0f, 0.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glColor3f(0.0f, 0.0f, 0.25f);
-    glVertex3f(-32.0f, 32.0f, -10.0f);
-    glVertex3f(32.0f, 32.0f, -10.0f);
-    glColor3f(0.5f, 0.5f, 1.0f);
-    glVertex3f(32.0f, -32.0f, -10.0f);
-    glVertex3f(-32.0f, -32.0f, -10.0f);
-    glEnd();
-    glPopMatrix();
 }
 
 static void drawCloudLayer(double phase, double centreS)
@@ -87,26 +71,35 @@ static void drawLogo(double t, GLuint texture)
     glPopMatrix();
 }
 
-void PatternScene::drawBackdrop()
+// Clouds, logo and sprites: blended textures in drawing order, front faces only.
+static void useBlendedTextureState()
 {
-    const double t = ms->curTime;
-    drawGradient(t);
-
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
+}
 
-    drawClouds(t, ms->viewWidth, ms->viewHeight, textureName(textures, kClouds));
-    drawLogo(t, textureName(textures, kLogo));
-
-    glBindTexture(GL_TEXTURE_2D, textureName(textures, kPicture));
+// Left for the copies, with one matrix pushed that endDraw pops: the picture
+// bound, and the sprites turning clockwise, a degree a second.
+static void enterSpriteFrame(double t, GLuint picture)
+{
+    glBindTexture(GL_TEXTURE_2D, picture);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    // Left pushed for the copies: the sprites turn clockwise, a degree a second.
     glPushMatrix();
     glRotatef(static_cast<float>(-t), 0.0f, 0.0f, 1.0f);
+}
+
+void PatternScene::drawBackdrop()
+{
+    const double t = ms->curTime;
+    drawGradient(t, ms->viewWidth, ms->viewHeight);
+    useBlendedTextureState();
+    drawClouds(t, ms->viewWidth, ms->viewHeight, textureName(textures, kClouds));
+    drawLogo(t, textureName(textures, kLogo));
+    enterSpriteFrame(t, textureName(textures, kPicture));
 }
 
 void PatternScene::endDraw()

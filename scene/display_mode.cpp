@@ -3,11 +3,23 @@
 #include "mirror/mirror_state.h"
 #include "scene/pattern_scene.h"
 
-bool isFlyThrough = true;
-bool isAutoSwitch = true;
+static constexpr bool kStartsFlyThrough = true;
+static constexpr bool kStartsAutoSwitch = true;
+
+bool isFlyThrough = kStartsFlyThrough;
+bool isAutoSwitch = kStartsAutoSwitch;
 bool isFadingOut = false;
 bool isFadingIn = false;
 float fadeStartTime = 0.0f;
+
+void resetDisplayMode()
+{
+    isFlyThrough = kStartsFlyThrough;
+    isAutoSwitch = kStartsAutoSwitch;
+    isFadingOut = false;
+    isFadingIn = false;
+    fadeStartTime = 0.0f;
+}
 
 static constexpr double kFadeLength = 1.0;
 

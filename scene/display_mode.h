@@ -8,6 +8,10 @@ extern bool isFadingOut;     // first second of a switch
 extern bool isFadingIn;      // second second, after the flip
 extern float fadeStartTime;  // curTime at which the running phase began
 
+// Back to the values a run starts with: fly-through, the automatic switch
+// pending, no fade.
+void resetDisplayMode();
+
 // First step of every sprite update: ends a phase once more than a second
 // of it has passed, flipping the mode between the two phases.
 void advanceFade(float now);

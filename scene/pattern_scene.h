@@ -43,5 +43,5 @@ struct PatternScene {
     void endDraw();
 };
 
-// The scene built last; the sprites reach their scene through it.
+// The scene built last.
 extern PatternScene* theScene;

@@ -23,17 +23,16 @@ SpriteTile spriteTile(int tile)
     return {(m % 2) * 0.5f, (m / 2) * 0.5f, 0.5f, false};
 }
 
-void Sprite::init(std::int32_t index)
+void Sprite::init(PatternScene& scene, std::int32_t index)
 {
     lane = static_cast<float>(std::sin(index * kLaneFactor));
     // A tenth of a life apart, so re-spawns (and drift steps) come evenly.
     life = static_cast<float>(index * 0.1);
-    respawn();
+    respawn(scene);
 }
 
-void Sprite::respawn()
+void Sprite::respawn(PatternScene& scene)
 {
-    const PatternScene& scene = *theScene;
     // life keeps what the old one overshot, or the stagger of a fresh start.
     birthTime = static_cast<float>(scene.ms->curTime - life * kLifeSeconds);
     isTransient = static_cast<int>(10 * frand()) == 0;
@@ -57,15 +56,15 @@ void Sprite::respawn()
     trackZ = static_cast<float>(2 * frand());
 }
 
-void Sprite::update()
+void Sprite::update(PatternScene& scene)
 {
-    const float now = theScene->ms->curTime;
+    const float now = scene.ms->curTime;
     advanceFade(now);
     life = static_cast<float>((static_cast<double>(now) - birthTime) * kLifeRate);
     if (life > 1.0f) {
         life = life - std::trunc(life);
-        theScene->driftStep();
-        respawn();
+        scene.driftStep();
+        respawn(scene);
     }
     const double fade = std::sin(life * kHalfTurn);
     if (isFlyThrough) {
@@ -75,7 +74,7 @@ void Sprite::update()
     } else {
         // Across the wedge: from the right edge on x = 0 to the left edge on
         // x = W, W being the wedge's chord at radius 4.
-        const double chord = theScene->ms->edgeLength;
+        const double chord = scene.ms->edgeLength;
         vec3Set(pos, static_cast<float>((2.0 * scale + chord) * life - scale), trackY, trackZ);
         alpha = isTransient ? static_cast<float>(fade) : 1.0f;
     }

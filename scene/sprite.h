@@ -15,8 +15,10 @@ struct SpriteTile {
 };
 SpriteTile spriteTile(int tile);
 
-// A textured quad living 16-second lives, over and over. Reaches its scene
-// through theScene.
+struct PatternScene;
+
+// A textured quad living 16-second lives, over and over, on the parameters
+// and clock of the scene it is handed.
 struct Sprite {
     Vec3 pos;                    // centre of the quad
     float life = 0.0f;           // fraction of the current life, 0 to 1
@@ -35,8 +37,8 @@ struct Sprite {
     float trackY = 0.0f;         // mirrored-mode height, -2.4 to 0
     float trackZ = 0.0f;         // mirrored-mode depth, 0 to 2
 
-    void init(std::int32_t index);
-    void respawn();
-    void update();
+    void init(PatternScene& scene, std::int32_t index);
+    void respawn(PatternScene& scene);
+    void update(PatternScene& scene);
     void draw() const;
 };

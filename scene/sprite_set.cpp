@@ -17,7 +17,7 @@ void PatternScene::initSprites()
     if (sprites == nullptr)
         return;
     for (int i = 0; i < kNbrSprites; ++i)
-        sprites[i].init(i);
+        sprites[i].init(*this, i);
 }
 
 void PatternScene::updateSprites()
@@ -25,7 +25,7 @@ void PatternScene::updateSprites()
     if (sprites == nullptr)
         return;
     for (int i = 0; i < kNbrSprites; ++i)
-        sprites[i].update();
+        sprites[i].update(*this);
 }
 
 void PatternScene::drawSprites()

@@ -42,7 +42,7 @@ mkdir -p build-fuzz/corpus build-fuzz/crashes
 if ! (cd build-fuzz && ./jpeg_loader_fuzzer -max_total_time=60 -timeout=30 -artifact_prefix=crashes/ \
         corpus seeds 2>fuzz.log); then
     tail -n 80 build-fuzz/fuzz.log
-    echo "the fuzzer found a fault; the input is in build-fuzz/crashes/ (tests/fuzz/README.md)" >&2
+    echo "the fuzzer found a fault; the input is in build-fuzz/crashes/ (README.md, "Fuzzing the JPEG loaders")" >&2
     exit 1
 fi
 grep -E '^Done [0-9]+ runs' build-fuzz/fuzz.log

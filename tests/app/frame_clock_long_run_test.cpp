@@ -40,11 +40,11 @@ protected:
     {
         counterFrequency = GetParam().frequency;
         counterNow = GetParam().origin;
+        resetClock();
         setClockSource({readCounter, readFrequency});
-        clockStarted = false;
         startClock(ms);
     }
-    void TearDown() override { clockStarted = false; }
+    void TearDown() override { resetClock(); }
 
     // The counter value at a given millisecond of the run, plus extra counts.
     std::int64_t at(std::int64_t milliseconds, std::int64_t extra = 0) const

@@ -20,11 +20,11 @@ protected:
     {
         fakeNow = 5000;
         fakeFrequency = 1000;
+        resetClock();
         setClockSource({fakeCounter, fakeCounterFrequency});
-        clockStarted = false;
     }
 
-    void TearDown() override { clockStarted = false; }
+    void TearDown() override { resetClock(); }
 
     // Seconds after the origin, counted in the fake counter's units.
     void setTime(double seconds) { fakeNow = 5000 + static_cast<std::int64_t>(seconds * fakeFrequency); }

@@ -1,10 +1,9 @@
 #include "client_area.h"
 #include "process_stats.h"
-#include "program.h"
+#include "running_program.h"
 #include "waiting.h"
 #include "window_control.h"
 #include "window_manager.h"
-#include "x11_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -22,34 +21,31 @@ double cpuOver(pid_t pid, double seconds)
 
 // Minimising is the window manager's business, so this one runs with a real
 // one. The framed window is minimised, resized while hidden, and restored.
-TEST(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
+using MinimisedWindow = RunningProgram;
+
+TEST_F(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
 {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-    X11Screen screen;
-    ASSERT_TRUE(screen.isOpen());
     WindowManager manager;
     ASSERT_TRUE(manager.isRunning()) << "openbox did not start (scripts/deps.sh test installs it)";
     WindowControl control;
     ASSERT_TRUE(control.isOpen());
 
-    Program program;
-    const Window first = screen.waitForWindow("Tamberlo", 20.0);
-    ASSERT_NE(first, 0u) << program.errorOutput();
+    const Window first = start();
+    ASSERT_NE(first, 0u);
     const Window framed = screen.toggleFullScreen(first, 20.0);
-    ASSERT_NE(framed, 0u) << program.errorOutput();
+    ASSERT_NE(framed, 0u) << program->errorOutput();
     pauseFor(2.0);
-    const double rendering = cpuOver(program.pid(), 3.0);
+    const double rendering = cpuOver(program->pid(), 3.0);
 
     control.minimise(framed);
     ASSERT_TRUE(waitUntil(5.0, [&] { return control.isIconic(framed); })) << "the window manager did not minimise";
     pauseFor(1.0);
-    const double minimised = cpuOver(program.pid(), 3.0);
+    const double minimised = cpuOver(program->pid(), 3.0);
 
     const int width = 640, height = 400;
     ASSERT_TRUE(control.resize(framed, width, height));
     pauseFor(0.5);
-    const double resizedWhileMinimised = cpuOver(program.pid(), 3.0);
+    const double resizedWhileMinimised = cpuOver(program->pid(), 3.0);
     control.activate(framed);
     ASSERT_TRUE(waitUntil(5.0, [&] { return !control.isIconic(framed); })) << "the window did not come back";
     ASSERT_TRUE(waitUntil(5.0, [&] {
@@ -57,13 +53,13 @@ TEST(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
         return g.width == width && g.height == height;
     }));
     pauseFor(1.0);
-    const double restored = cpuOver(program.pid(), 3.0);
+    const double restored = cpuOver(program->pid(), 3.0);
     const double clear = clearFraction(screen, framed);
 
     screen.key(framed, "p");
     char name[64];
     std::snprintf(name, sizeof name, "/snap_%03d_x_%03d_1.png", width, height);
-    const bool snapped = waitUntil(10.0, [&] { return fileExists(program.directory() + name); });
+    const bool snapped = waitUntil(10.0, [&] { return fileExists(program->directory() + name); });
 
     std::printf("CPU over 3 s: rendering %.2f s, minimised %.2f s, resized while minimised %.2f s, restored %.2f s; "
                 "clear colour after restore %.4f\n",
@@ -79,8 +75,8 @@ TEST(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
 
     screen.key(framed, "Escape");
     int code = -1;
-    ASSERT_TRUE(program.waitForExit(20.0, &code));
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    ASSERT_TRUE(program->waitForExit(20.0, &code));
+    EXPECT_EQ(code, 0) << program->errorOutput();
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 #include "waiting.h"
 #include "x11_screen.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -103,6 +108,195 @@ TEST_F(OverlayFontEndToEnd, WithoutAnyFontTheProgramRunsTheOverlayIsEmptyAndOneL
     EXPECT_EQ(linesMentioning(errors, "font"), 1) << errors;
     EXPECT_NE(errors.find("no font found for the overlay"), std::string::npos) << errors;
     std::system(("rm -rf '" + directory + "'").c_str());
+}
+
+// The file of Comic Neue at regular weight, upright, found by fontconfig
+// under its plain name.
+std::string comicNeueRegular()
+{
+    // A configuration of its own: the library's global one would outlive
+    // the test and count as a leak.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Comic Neue:weight=regular:slant=roman"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcChar8* path = nullptr;
+    std::string file;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<const char*>(path);
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+
+// A word set in the font at a pixel size: rows from the top of the tallest
+// glyph to the bottom of the lowest, columns from the first glyph's ink to
+// the last one's, and the pen's advance over the word and over a space.
+struct Ink {
+    int height = 0;
+    int width = 0;
+    int advance = 0;
+    int space = 0;
+};
+
+Ink inkOf(const std::string& fontFile, int pixelSize, const char* word)
+{
+    Ink ink;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return ink;
+    if (FT_New_Face(library, fontFile.c_str(), 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, pixelSize) == 0) {
+        int top = INT_MIN, bottom = INT_MAX, left = INT_MAX, right = INT_MIN;
+        double pen = 0.0;
+        for (const char* c = word; *c != '\0'; ++c) {
+            if (FT_Load_Char(face, static_cast<unsigned char>(*c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+                continue;
+            const FT_GlyphSlot g = face->glyph;
+            top = std::max(top, g->bitmap_top);
+            bottom = std::min(bottom, g->bitmap_top - static_cast<int>(g->bitmap.rows));
+            left = std::min(left, static_cast<int>(pen) + g->bitmap_left);
+            right = std::max(right, static_cast<int>(pen) + g->bitmap_left + static_cast<int>(g->bitmap.width));
+            pen += g->advance.x / 64.0;
+        }
+        ink.height = top - bottom;
+        ink.width = right - left;
+        ink.advance = static_cast<int>(pen);
+        if (FT_Load_Char(face, ' ', FT_LOAD_DEFAULT) == 0)
+            ink.space = static_cast<int>(face->glyph->advance.x / 64);
+    }
+    if (face != nullptr)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return ink;
+}
+
+// The overlay's first word on the screen: the band of rows round its
+// baseline that hold text-coloured pixels, and the columns they span up to
+// the middle of the space after the word as the font would set it.
+Ink shownInk(X11Screen& screen, const Ink& expected)
+{
+    int width = 0, height = 0;
+    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
+    // The first line starts at (50, 80) of the 640 x 480 overlay space.
+    const int start = width * 50 / 640;
+    const int left = start - 3, right = start + expected.advance + expected.space / 2;
+    const int baseline = height * 80 / 480;
+    const auto isText = [&](int x, int y) {
+        const unsigned char* p = &shot[(static_cast<size_t>(y) * width + x) * 3];
+        return std::abs(p[0] - 128) <= 1 && std::abs(p[1] - 128) <= 1 && std::abs(p[2] - 191) <= 1;
+    };
+    std::vector<int> rows(height, 0);
+    for (int y = std::max(0, baseline - 60); y < std::min(height, baseline + 10); ++y)
+        for (int x = left; x < right; ++x)
+            rows[y] += isText(x, y);
+    Ink shown;
+    const int fullest = static_cast<int>(std::max_element(rows.begin(), rows.end()) - rows.begin());
+    if (rows[fullest] == 0)
+        return shown;
+    int top = fullest, bottom = fullest;
+    while (top > 0 && rows[top - 1] > 0)
+        --top;
+    while (bottom + 1 < height && rows[bottom + 1] > 0)
+        ++bottom;
+    int first = INT_MAX, last = INT_MIN;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (isText(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    shown.height = bottom - top + 1;
+    shown.width = last - first + 1;
+    return shown;
+}
+
+// X resources of the display, as xrdb sets them; put back as they were.
+class Resources {
+public:
+    Resources() : saved_(output("xrdb -query")) {}
+    ~Resources()
+    {
+        if (saved_.empty())
+            run("xrdb -remove");
+        else
+            load(saved_);
+    }
+    bool load(const std::string& text)
+    {
+        FILE* pipe = popen("xrdb -nocpp -load -", "w");
+        if (pipe == nullptr)
+            return false;
+        std::fputs(text.c_str(), pipe);
+        return pclose(pipe) == 0;
+    }
+    static bool run(const char* command) { return std::system(command) == 0; }
+
+private:
+    static std::string output(const char* command)
+    {
+        std::string text;
+        if (FILE* pipe = popen(command, "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+                text += buffer;
+            pclose(pipe);
+        }
+        return text;
+    }
+    std::string saved_;
+};
+
+TEST_F(OverlayFontEndToEnd, GlyphsAreAsLargeAsTwelvePointsAtTheLogicalDpi)
+{
+    const std::string font = comicNeueRegular();
+    ASSERT_NE(font.find("ComicNeue-Regular"), std::string::npos) << font;
+    // Xvfb's physical resolution is 100 DPI, which SDL reports when it reads
+    // the screen without RandR; only the resource may count.
+    const struct {
+        const char* resources;
+        int pixelSize;
+    } cases[] = {{"", 16}, {"Xft.dpi: 144", 24}, {"Xft.antialias: 1\nXft.dpi: 120.4", 20}};
+    Resources resources;
+    for (const auto& c : cases) {
+        if (c.resources[0] == '\0')
+            ASSERT_TRUE(Resources::run("xrdb -remove"));
+        else
+            ASSERT_TRUE(resources.load(c.resources));
+        const Ink expected = inkOf(font, c.pixelSize, "nbrReflections");
+        ASSERT_GT(expected.height, 0);
+        for (const int other : {c.pixelSize - 1, c.pixelSize + 1}) {
+            const Ink near = inkOf(font, other, "nbrReflections");
+            ASSERT_TRUE(near.height != expected.height || std::abs(near.width - expected.width) > 2)
+                << "a pixel size of " << other << " would not be told from " << c.pixelSize;
+        }
+        Program program({"SDL_VIDEO_X11_XRANDR=0"});
+        const Window window = screen.waitForWindow("Tamberlo", 20.0);
+        ASSERT_NE(window, 0u) << program.errorOutput();
+        pauseFor(1.0);
+        screen.key(window, "t");
+        pauseFor(1.0);
+        // Stray pixels of the scene in the text's colour can only enlarge
+        // what is measured; the least of a few looks is the text's own.
+        Ink shown{INT_MAX, INT_MAX};
+        for (int look = 0; look < 4; ++look, pauseFor(0.3)) {
+            const Ink now = shownInk(screen, expected);
+            shown.height = std::min(shown.height, now.height);
+            shown.width = std::min(shown.width, now.width);
+        }
+        std::printf("resources [%s]: \"nbrReflections\" %d x %d pixels on screen, %d x %d in the font at %d px\n",
+                    c.resources, shown.width, shown.height, expected.width, expected.height, c.pixelSize);
+        EXPECT_EQ(shown.height, expected.height) << c.resources;
+        EXPECT_NEAR(shown.width, expected.width, 1) << c.resources;
+        screen.key(window, "Escape");
+        int code = -1;
+        EXPECT_TRUE(program.waitForExit(20.0, &code));
+        EXPECT_EQ(code, 0) << program.errorOutput();
+    }
 }
 
 }  // namespace

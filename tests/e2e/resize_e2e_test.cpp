@@ -1,9 +1,8 @@
 #include "client_area.h"
-#include "program.h"
+#include "running_program.h"
 #include "snapshot/png_file.h"
 #include "waiting.h"
 #include "window_control.h"
-#include "x11_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +28,13 @@ double clearFraction(const PngFile& png)
     return png.rgb.empty() ? 1.0 : clear / (png.rgb.size() / 3.0);
 }
 
-class ResizedWindow : public ::testing::Test {
+class ResizedWindow : public RunningProgram {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-        ASSERT_TRUE(screen.isOpen());
+        RunningProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(control.isOpen());
     }
 
@@ -52,10 +51,10 @@ protected:
     }
 
     // P at the current size: the frame as the program drew it.
-    PngFile snapshot(Program& program, Window window, int width, int height)
+    PngFile snapshot(Window window, int width, int height)
     {
         screen.key(window, "p");
-        const std::string path = program.directory() + snapshotName(width, height, ++snapshots);
+        const std::string path = program->directory() + snapshotName(width, height, ++snapshots);
         if (!waitUntil(10.0, [&] { return fileExists(path); })) {
             PngFile missing;
             missing.error = "no snapshot " + path + " (the view is not that size)";
@@ -65,18 +64,16 @@ protected:
         return readPng(path);
     }
 
-    X11Screen screen;
     WindowControl control;
     int snapshots = 0;
 };
 
 TEST_F(ResizedWindow, DownToOnePixelAndBackTheViewFollowsAndStaysFinite)
 {
-    Program program;
-    const Window first = screen.waitForWindow("Tamberlo", 20.0);
-    ASSERT_NE(first, 0u) << program.errorOutput();
+    const Window first = start();
+    ASSERT_NE(first, 0u);
     const Window framed = screen.toggleFullScreen(first, 20.0);
-    ASSERT_NE(framed, 0u) << program.errorOutput();
+    ASSERT_NE(framed, 0u) << program->errorOutput();
     const WindowGeometry original = screen.geometry(framed);
     pauseFor(1.0);
 
@@ -85,8 +82,8 @@ TEST_F(ResizedWindow, DownToOnePixelAndBackTheViewFollowsAndStaysFinite)
     // apart, not all of them are.
     bool isDrawn = false;
     for (int frame = 0; frame < 4 && !isDrawn; ++frame) {
-        const PngFile dot = snapshot(program, framed, 1, 1);
-        ASSERT_TRUE(dot.isRead) << dot.error << "\n" << program.errorOutput();
+        const PngFile dot = snapshot(framed, 1, 1);
+        ASSERT_TRUE(dot.isRead) << dot.error << "\n" << program->errorOutput();
         isDrawn = clearFraction(dot) == 0.0;
     }
     EXPECT_TRUE(isDrawn) << "nothing drawn at 1 x 1";
@@ -94,22 +91,22 @@ TEST_F(ResizedWindow, DownToOnePixelAndBackTheViewFollowsAndStaysFinite)
     // X has no window of height 0 and refuses it; one row is as near as it gets.
     EXPECT_FALSE(control.resize(framed, original.width, 0)) << "the server took a height of 0";
     resizeTo(framed, original.width, 1);
-    const PngFile row = snapshot(program, framed, original.width, 1);
-    ASSERT_TRUE(row.isRead) << row.error << "\n" << program.errorOutput();
+    const PngFile row = snapshot(framed, original.width, 1);
+    ASSERT_TRUE(row.isRead) << row.error << "\n" << program->errorOutput();
     EXPECT_LT(clearFraction(row), 0.1) << "nothing drawn in a window one row high";
 
     resizeTo(framed, original.width, original.height);
     const double clear = clearFraction(screen, framed);
     std::printf("clear colour in the client area after coming back: %.4f\n", clear);
     EXPECT_LT(clear, 0.02) << "the picture does not fill the client area again";
-    const PngFile back = snapshot(program, framed, original.width, original.height);
+    const PngFile back = snapshot(framed, original.width, original.height);
     EXPECT_TRUE(back.isRead) << back.error;
 
-    ASSERT_TRUE(program.isRunning()) << program.errorOutput();
+    ASSERT_TRUE(program->isRunning()) << program->errorOutput();
     screen.key(framed, "Escape");
     int code = -1;
-    ASSERT_TRUE(program.waitForExit(20.0, &code));
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    ASSERT_TRUE(program->waitForExit(20.0, &code));
+    EXPECT_EQ(code, 0) << program->errorOutput();
 }
 
 }  // namespace

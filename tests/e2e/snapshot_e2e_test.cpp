@@ -1,6 +1,5 @@
-#include "program.h"
+#include "running_program.h"
 #include "snapshot/png_file.h"
-#include "x11_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -46,25 +45,22 @@ std::string snapshotPath(const Program& program, int width, int height, int numb
     return program.directory() + "/" + name;
 }
 
-TEST(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
+using SnapshotEndToEnd = RunningProgram;
+
+TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
 {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-    X11Screen screen;
-    ASSERT_TRUE(screen.isOpen());
-    Program program;
-    const Window window = screen.waitForWindow("Tamberlo", 20.0);
-    ASSERT_NE(window, 0u) << program.errorOutput();
+    const Window window = start();
+    ASSERT_NE(window, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
     screen.key(window, "p");
-    const std::string first = snapshotPath(program, screen.width(), screen.height(), 1);
-    ASSERT_TRUE(waitForFile(first, 10.0)) << first << "\n" << program.errorOutput();
+    const std::string first = snapshotPath(*program, screen.width(), screen.height(), 1);
+    ASSERT_TRUE(waitForFile(first, 10.0)) << first << "\n" << program->errorOutput();
     int width = 0, height = 0;
     const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
 
     screen.key(window, "p");
-    const std::string second = snapshotPath(program, screen.width(), screen.height(), 2);
+    const std::string second = snapshotPath(*program, screen.width(), screen.height(), 2);
     EXPECT_TRUE(waitForFile(second, 10.0)) << second;
 
     const PngFile png = readPng(first);
@@ -80,8 +76,8 @@ TEST(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
 
     screen.key(window, "Escape");
     int code = -1;
-    ASSERT_TRUE(program.waitForExit(10.0, &code));
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    ASSERT_TRUE(program->waitForExit(10.0, &code));
+    EXPECT_EQ(code, 0) << program->errorOutput();
 }
 
 }  // namespace

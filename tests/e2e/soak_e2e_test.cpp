@@ -1,7 +1,6 @@
 #include "process_stats.h"
-#include "program.h"
+#include "running_program.h"
 #include "waiting.h"
-#include "x11_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -35,27 +34,24 @@ long settledResidentKib(pid_t pid)
     return residentKib(pid);
 }
 
-TEST(Soak, AHundredFullScreenTogglesKeepMemoryFlatAndEndWithoutLeaks)
+using Soak = RunningProgram;
+
+TEST_F(Soak, AHundredFullScreenTogglesKeepMemoryFlatAndEndWithoutLeaks)
 {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-    X11Screen screen;
-    ASSERT_TRUE(screen.isOpen());
-    Program program;
-    Window window = screen.waitForWindow("Tamberlo", 20.0);
-    ASSERT_NE(window, 0u) << program.errorOutput();
+    Window window = start();
+    ASSERT_NE(window, 0u);
 
     // Framed after odd toggles, full screen after even ones; each reading is
     // compared with one of the same mode.
     long resident[kToggles + 1] = {};
     for (int toggle = 1; toggle <= kToggles; ++toggle) {
         const Window next = screen.toggleFullScreen(window, 30.0);
-        ASSERT_NE(next, 0u) << "no window after toggle " << toggle << "\n" << program.errorOutput();
+        ASSERT_NE(next, 0u) << "no window after toggle " << toggle << "\n" << program->errorOutput();
         window = next;
         if (toggle <= 2 || toggle == kHalfway || toggle == kHalfway + 1 || toggle >= kToggles - 1)
-            resident[toggle] = settledResidentKib(program.pid());
+            resident[toggle] = settledResidentKib(program->pid());
     }
-    const bool sanitized = runsUnderAddressSanitizer(program.pid());
+    const bool sanitized = runsUnderAddressSanitizer(program->pid());
     std::printf("resident KiB after toggles 1, 2: %ld, %ld; %d, %d: %ld, %ld; %d, %d: %ld, %ld%s\n", resident[1],
                 resident[2], kHalfway, kHalfway + 1, resident[kHalfway], resident[kHalfway + 1], kToggles - 1,
                 kToggles, resident[kToggles - 1], resident[kToggles], sanitized ? " (under AddressSanitizer)" : "");
@@ -74,8 +70,8 @@ TEST(Soak, AHundredFullScreenTogglesKeepMemoryFlatAndEndWithoutLeaks)
 
     screen.key(window, "Escape");
     int code = -1;
-    ASSERT_TRUE(program.waitForExit(60.0, &code)) << "Esc did not end the run";
-    const std::string errors = program.errorOutput();
+    ASSERT_TRUE(program->waitForExit(60.0, &code)) << "Esc did not end the run";
+    const std::string errors = program->errorOutput();
     EXPECT_EQ(code, 0) << errors;
     EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
 }

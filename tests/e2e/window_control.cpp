@@ -5,7 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <cstring>
 
 static int lastErrorCode = 0;
 
@@ -45,17 +44,9 @@ void WindowControl::minimise(Window window)
 
 void WindowControl::activate(Window window)
 {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;  // from a pager or task bar: the user's own wish
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-    XSync(display_, False);
+    // Source 2: from a pager or task bar, the user's own wish.
+    sendClientMessage(display_, DefaultRootWindow(display_), window, "_NET_ACTIVE_WINDOW", 2,
+                      SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 bool WindowControl::isIconic(Window window)

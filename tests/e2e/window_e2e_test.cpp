@@ -1,5 +1,4 @@
-#include "program.h"
-#include "x11_screen.h"
+#include "running_program.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +6,8 @@
 
 namespace {
 
-constexpr double kStartSeconds = 20.0;
-
-class WindowEndToEnd : public ::testing::Test {
+class WindowEndToEnd : public RunningProgram {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-        ASSERT_TRUE(screen.isOpen()) << "cannot open the X display";
-    }
-
     void expectFullScreen(Window window)
     {
         const WindowGeometry g = screen.geometry(window);
@@ -35,19 +25,16 @@ protected:
         EXPECT_EQ(g.height, screen.height() - 64);
         EXPECT_FALSE(screen.hasNetWmState(window, "_NET_WM_STATE_ABOVE"));
     }
-
-    X11Screen screen;
 };
 
 TEST_F(WindowEndToEnd, StartsFullScreenTogglesWithF1AndExitsOnEscape)
 {
-    Program program;
-    const Window first = screen.waitForWindow("Tamberlo", kStartSeconds);
-    ASSERT_NE(first, 0u) << program.errorOutput();
+    const Window first = start();
+    ASSERT_NE(first, 0u);
     expectFullScreen(first);
 
     const Window framed = screen.toggleFullScreen(first, kStartSeconds);
-    ASSERT_NE(framed, 0u) << program.errorOutput();
+    ASSERT_NE(framed, 0u) << program->errorOutput();
     EXPECT_TRUE(screen.waitForWindowGone(first, 5.0));
     expectFramed(framed);
     const WindowGeometry g = screen.geometry(framed);
@@ -55,27 +42,26 @@ TEST_F(WindowEndToEnd, StartsFullScreenTogglesWithF1AndExitsOnEscape)
     EXPECT_EQ(g.y, 0);
 
     const Window again = screen.toggleFullScreen(framed, kStartSeconds);
-    ASSERT_NE(again, 0u) << program.errorOutput();
+    ASSERT_NE(again, 0u) << program->errorOutput();
     expectFullScreen(again);
 
     screen.key(again, "Escape");
     int code = -1;
-    ASSERT_TRUE(program.waitForExit(10.0, &code)) << "Esc did not end the run";
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    ASSERT_TRUE(program->waitForExit(10.0, &code)) << "Esc did not end the run";
+    EXPECT_EQ(code, 0) << program->errorOutput();
     EXPECT_TRUE(screen.waitForWindowGone(again, 2.0));
 }
 
 TEST_F(WindowEndToEnd, ClosingTheWindowExitsWithZero)
 {
-    Program program;
-    const Window first = screen.waitForWindow("Tamberlo", kStartSeconds);
-    ASSERT_NE(first, 0u) << program.errorOutput();
+    const Window first = start();
+    ASSERT_NE(first, 0u);
     const Window framed = screen.toggleFullScreen(first, kStartSeconds);
-    ASSERT_NE(framed, 0u) << program.errorOutput();
+    ASSERT_NE(framed, 0u) << program->errorOutput();
     screen.requestClose(framed);
     int code = -1;
-    ASSERT_TRUE(program.waitForExit(10.0, &code)) << "the close request did not end the run";
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    ASSERT_TRUE(program->waitForExit(10.0, &code)) << "the close request did not end the run";
+    EXPECT_EQ(code, 0) << program->errorOutput();
 }
 
 TEST(NoDisplay, SaysWhyAndExitsNonZeroAtOnce)

@@ -152,18 +152,24 @@ Window X11Screen::toggleFullScreen(Window window, double seconds)
     return waitForWindow("Tamberlo", seconds, window);
 }
 
-void X11Screen::requestClose(Window window)
+void sendClientMessage(Display* display, Window target, Window window, const char* type, long first, long mask)
 {
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = first;
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XSync(display_, False);
+    XSendEvent(display, target, False, mask, &event);
+    XSync(display, False);
+}
+
+void X11Screen::requestClose(Window window)
+{
+    sendClientMessage(display_, window, window, "WM_PROTOCOLS",
+                      static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)), NoEventMask);
 }
 
 std::vector<unsigned char> X11Screen::screenshot(int* width, int* height)

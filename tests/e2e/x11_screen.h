@@ -16,6 +16,11 @@ struct WindowGeometry {
 
 // The X screen the tests run on: finding the program's window, its geometry
 // and properties, keys through xdotool, close requests, screenshots.
+// A 32-bit ClientMessage of the given type about window, sent to target
+// with the event mask; the server is synced afterwards.
+void sendClientMessage(_XDisplay* display, Window target, Window window, const char* type, long first,
+                       long mask);
+
 class X11Screen {
 public:
     X11Screen();

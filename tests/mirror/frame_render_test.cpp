@@ -1,7 +1,6 @@
 #include "app/frame_clock.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
-#include "platform/window.h"
 #include "scene/display_mode.h"
 #include "scene/pattern_scene.h"
 #include "support/gl_fixture.h"
@@ -32,22 +31,20 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        resetClock();
         setClockSource({testCounter, testFrequency});
         setCalendarSource(fixedCalendar);
-        clockStarted = false;
         nowMs = 0;
+        resetDisplayMode();
         isAutoSwitch = false;
-        isFadingOut = isFadingIn = false;
-        fadeStartTime = 0.0f;
     }
 
     void TearDown() override
     {
         ms.reset();
-        setClockSource({platformCounter, platformCounterFrequency});
+        resetClock();
         setCalendarSource(nullptr);
-        isFlyThrough = true;
-        isAutoSwitch = true;
+        resetDisplayMode();
         GLTest::TearDown();
     }
 
@@ -188,6 +185,8 @@ TEST_F(FrameTest, MirroredSpriteLayerIsAKaleidoscope)
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     GLint value = 0;
     glGetIntegerv(GL_FRONT_FACE, &value);
     EXPECT_EQ(value, GL_CCW);

@@ -3,13 +3,13 @@
 #include "support/gl_fixture.h"
 
 #include "mirror/mirror_system.h"
+#include "platform/messages.h"
 
 #include <memory>
 #include <tuple>
 
 namespace {
 
-enum : int { kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDigit0 = 48, kDigit9 = 57, kM = 77 };
 
 MirrorState atReflections(double count)
 {
@@ -261,10 +261,10 @@ TEST_F(MirrorKeys, DigitsGlideToTheirCounts)
 TEST_F(MirrorKeys, ArrowsStepTheCount)
 {
     ms->setAngle(30.0f);
-    ms->handleKey(kLeft);
+    ms->handleKey(VK_LEFT);
     EXPECT_FLOAT_EQ(ms->nbrReflections, 11.9f);
     ms->setAngle(30.0f);
-    ms->handleKey(kRight);
+    ms->handleKey(VK_RIGHT);
     EXPECT_FLOAT_EQ(ms->nextAngle, 29.857149f);
 }
 
@@ -282,9 +282,9 @@ TEST_F(MirrorKeys, TwoDigitsBetweenTheSameFrames)
 TEST_F(MirrorKeys, MTwiceRestoresTheMirrors)
 {
     ASSERT_FALSE(ms->isMirrorOff);
-    ms->handleKey(kM);
+    ms->handleKey(VK_M);
     EXPECT_TRUE(ms->isMirrorOff);
-    ms->handleKey(kM);
+    ms->handleKey(VK_M);
     EXPECT_FALSE(ms->isMirrorOff);
 }
 
@@ -294,12 +294,11 @@ TEST_F(MirrorKeys, UpDownAndUnlistedKeysLeaveTheCountAlone)
     ms->curTime = 4.0f;
     ms->handleKey('3');
     frame(*ms, 4.5f);
-    ms->handleKey(kM);
+    ms->handleKey(VK_M);
     const auto before = controlFields(*ms);
     // Up and Down act on the scene only; they are among the keys tried here.
-    static_assert(kUp == 38 && kDown == 40);
     for (int key = 0; key < 256; ++key) {
-        const bool isListed = key == kLeft || key == kRight || key == kM || (key >= kDigit0 && key <= kDigit9);
+        const bool isListed = key == VK_LEFT || key == VK_RIGHT || key == VK_M || (key >= VK_0 && key <= VK_9);
         if (isListed)
             continue;
         ms->handleKey(key);

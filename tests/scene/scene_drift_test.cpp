@@ -137,8 +137,7 @@ TEST_F(SceneDrift, ASegmentEndEitherChangesTheReflectionsOrStartsTheSwitch)
 {
     int changes = 0, switches = 0;
     for (int i = 0; i < 300; ++i) {
-        isAutoSwitch = true;
-        isFadingOut = isFadingIn = false;
+        resetDisplayMode();
         endSegment(*scene, ms, 20.0f);
         const bool changed = ms.isAnimating;
         EXPECT_FALSE(changed && isFadingOut) << "segment end " << i;

@@ -16,11 +16,7 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        isFlyThrough = true;
-        isAutoSwitch = true;
-        isFadingOut = false;
-        isFadingIn = false;
-        fadeStartTime = 0.0f;
+        resetDisplayMode();
         seedRandom(1234);
         ms.curTime = 0.0f;
         scene = std::make_unique<PatternScene>(&ms);

@@ -46,11 +46,11 @@ TEST_F(Sprites, ALifeEndsOnlyPastOne)
     Sprite& s = sprite(0);
     s.birthTime = 0.0f;
     ms.curTime = 16.0f;
-    s.update();
+    s.update(*scene);
     EXPECT_EQ(s.life, 1.0f);
     EXPECT_EQ(s.birthTime, 0.0f);
     ms.curTime = 16.016f;
-    s.update();
+    s.update(*scene);
     EXPECT_NEAR(s.life, 0.001, 1e-6);
     EXPECT_NEAR(s.birthTime, 16.0, 1e-4);
 }
@@ -61,7 +61,7 @@ TEST_F(Sprites, AnOverlongLifeReSpawnsOnceKeepingItsFraction)
     s.birthTime = 0.0f;
     scene->retarget(17.0f);  // eleven steps: no segment end below
     ms.curTime = 36.0f;      // 2.25 lives
-    s.update();
+    s.update(*scene);
     EXPECT_EQ(scene->stepCount, 1);
     EXPECT_FLOAT_EQ(s.life, 0.25f);
     EXPECT_FLOAT_EQ(s.birthTime, 32.0f);
@@ -83,7 +83,7 @@ TEST_F(Sprites, TilesComeFromTheTableWithTheirScale)
         scene->isUniform = true;
         scene->spriteSize = 1.5f;
         scene->spriteSpin = i % 2 == 0 ? 200.0f : 500.0f;
-        s.respawn();
+        s.respawn(*scene);
         ASSERT_GE(s.tile, 0);
         ASSERT_LE(s.tile, 6);
         seen.insert(s.tile);
@@ -109,7 +109,7 @@ TEST_F(Sprites, VariedSpritesStayAroundTheSceneValues)
         scene->isUniform = false;
         scene->spriteSize = 1.8f;
         scene->spriteSpin = 600.0f;
-        s.respawn();
+        s.respawn(*scene);
         const float full = s.tile < 4 ? s.scale * 2.0f : s.scale;
         EXPECT_GE(full, 0.5f);
         EXPECT_LE(full, 1.8f);
@@ -125,7 +125,7 @@ TEST_F(Sprites, PathsOfBothModes)
     s.isTransient = 0;
     s.birthTime = 0.0f;
     ms.curTime = 8.0f;  // half a life
-    s.update();
+    s.update(*scene);
     // Fly-through: down the lane toward the viewer, brightest mid-life.
     EXPECT_NEAR(s.pos.x, 4 * 0.866025, 1e-4);
     EXPECT_NEAR(s.pos.y, 4.5, 1e-5);
@@ -136,16 +136,16 @@ TEST_F(Sprites, PathsOfBothModes)
     // Mirrored: across the wedge chord at a fixed height and depth, opaque.
     isFlyThrough = false;
     ms.curTime = 2.0f;  // an eighth of a life
-    s.update();
+    s.update(*scene);
     EXPECT_NEAR(s.pos.x, (2 * s.scale + ms.edgeLength) * 0.125 - s.scale, 1e-5);
     EXPECT_EQ(s.pos.y, s.trackY);
     EXPECT_EQ(s.pos.z, s.trackZ);
     EXPECT_EQ(s.alpha, 1.0f);
     ms.curTime = 0.0f;
-    s.update();
+    s.update(*scene);
     EXPECT_FLOAT_EQ(s.pos.x, -s.scale);  // right edge on x = 0
     s.isTransient = 1;
-    s.update();
+    s.update(*scene);
     EXPECT_EQ(s.alpha, 0.0f);
 }
 

@@ -15,30 +15,30 @@ struct KeyCase {
 };
 
 const KeyCase kKeys[] = {
-    {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B},
-    {SDLK_F1, SDL_SCANCODE_F1, 0x70},
-    {SDLK_F12, SDL_SCANCODE_F12, 0x7B},
-    {SDLK_LEFT, SDL_SCANCODE_LEFT, 0x25},
-    {SDLK_UP, SDL_SCANCODE_UP, 0x26},
-    {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 0x27},
-    {SDLK_DOWN, SDL_SCANCODE_DOWN, 0x28},
-    {SDLK_0, SDL_SCANCODE_0, 0x30},
-    {SDLK_1, SDL_SCANCODE_1, 0x31},
-    {SDLK_9, SDL_SCANCODE_9, 0x39},
+    {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+    {SDLK_F1, SDL_SCANCODE_F1, VK_F1},
+    {SDLK_F12, SDL_SCANCODE_F12, VK_F12},
+    {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+    {SDLK_UP, SDL_SCANCODE_UP, VK_UP},
+    {SDLK_RIGHT, SDL_SCANCODE_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, SDL_SCANCODE_DOWN, VK_DOWN},
+    {SDLK_0, SDL_SCANCODE_0, VK_0},
+    {SDLK_1, SDL_SCANCODE_1, VK_1},
+    {SDLK_9, SDL_SCANCODE_9, VK_9},
     // A French layout: the digit row gives symbols, Windows still says digits.
-    {SDLK_AMPERSAND, SDL_SCANCODE_1, 0x31},
-    {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},
-    {SDLK_KP_5, SDL_SCANCODE_KP_5, 0x65},
-    {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
-    {SDLK_a, SDL_SCANCODE_A, 0x41},
-    {SDLK_m, SDL_SCANCODE_M, 0x4D},
-    {SDLK_p, SDL_SCANCODE_P, 0x50},
-    {SDLK_t, SDL_SCANCODE_T, 0x54},
-    {SDLK_z, SDL_SCANCODE_Z, 0x5A},
+    {SDLK_AMPERSAND, SDL_SCANCODE_1, VK_1},
+    {SDLK_KP_0, SDL_SCANCODE_KP_0, VK_NUMPAD0},
+    {SDLK_KP_5, SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5},
+    {SDLK_KP_9, SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9},
+    {SDLK_a, SDL_SCANCODE_A, VK_A},
+    {SDLK_m, SDL_SCANCODE_M, VK_M},
+    {SDLK_p, SDL_SCANCODE_P, VK_P},
+    {SDLK_t, SDL_SCANCODE_T, VK_T},
+    {SDLK_z, SDL_SCANCODE_Z, VK_Z},
     // Letters follow the layout: Q sits where A is on a French keyboard.
-    {SDLK_q, SDL_SCANCODE_A, 0x51},
-    {SDLK_SPACE, SDL_SCANCODE_SPACE, 0x20},
-    {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},
+    {SDLK_q, SDL_SCANCODE_A, 'Q'},
+    {SDLK_SPACE, SDL_SCANCODE_SPACE, VK_SPACE},
+    {SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN},
     {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0},
     {SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, 0},
 };
@@ -88,6 +88,17 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    // SDL's number for the fixture's window, the first one titled Tamberlo.
+    static Uint32 windowId()
+    {
+        for (Uint32 id = 1; id < 64; ++id) {
+            SDL_Window* sdl = SDL_GetWindowFromID(id);
+            if (sdl != nullptr && SDL_strcmp(SDL_GetWindowTitle(sdl), "Tamberlo") == 0)
+                return id;
+        }
+        return 0;
+    }
+
     PlatformWindow* window = nullptr;
 };
 
@@ -99,13 +110,13 @@ TEST_F(WindowMessages, KeysArriveAsVirtualKeyMessagesRepeatsIncluded)
     PlatformMessage message;
     ASSERT_TRUE(platformPeekMessage(window, &message));
     EXPECT_EQ(message.message, WM_KEYDOWN);
-    EXPECT_EQ(message.wParam, 0x70u);
+    EXPECT_EQ(static_cast<int>(message.wParam), VK_F1);
     ASSERT_TRUE(platformPeekMessage(window, &message));
     EXPECT_EQ(message.message, WM_KEYDOWN);
-    EXPECT_EQ(message.wParam, 0x70u);
+    EXPECT_EQ(static_cast<int>(message.wParam), VK_F1);
     ASSERT_TRUE(platformPeekMessage(window, &message));
     EXPECT_EQ(message.message, WM_KEYUP);
-    EXPECT_EQ(message.wParam, 0x4Du);
+    EXPECT_EQ(static_cast<int>(message.wParam), VK_M);
     EXPECT_FALSE(platformPeekMessage(window, &message));
 }
 
@@ -118,7 +129,7 @@ TEST_F(WindowMessages, AltHeldKeysAndKeysWithoutACodeAreNotDelivered)
     PlatformMessage message;
     ASSERT_TRUE(platformPeekMessage(window, &message));
     EXPECT_EQ(message.message, WM_KEYDOWN);
-    EXPECT_EQ(message.wParam, 0x54u);
+    EXPECT_EQ(static_cast<int>(message.wParam), VK_T);
     EXPECT_FALSE(platformPeekMessage(window, &message));
 }
 
@@ -139,14 +150,57 @@ TEST_F(WindowMessages, PostedMessagesComeBackInOrderAndCloseRequestsBecomeWmClos
     EXPECT_EQ(message.message, WM_CLOSE);
 }
 
+TEST_F(WindowMessages, PostedMessagesComeBeforeQueuedInput)
+{
+    // Two repeats of a held F1 queued; the first one's toggle is posted
+    // while the second still waits: the toggle and its quit come first.
+    pushKey(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE);
+    pushKey(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, true);
+    PlatformMessage message;
+    ASSERT_TRUE(platformPeekMessage(window, &message));
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    platformPostMessage(window, 0x0401);
+    ASSERT_TRUE(platformPeekMessage(window, &message));
+    EXPECT_EQ(message.message, 0x0401u);
+    platformPostMessage(window, WM_QUIT);
+    ASSERT_TRUE(platformPeekMessage(window, &message));
+    EXPECT_EQ(message.message, WM_QUIT);
+    ASSERT_TRUE(platformPeekMessage(window, &message));
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    EXPECT_EQ(static_cast<int>(message.wParam), VK_F1);
+    EXPECT_FALSE(platformPeekMessage(window, &message));
+}
+
+TEST_F(WindowMessages, KeysThatCameForAWindowSinceReplacedReachTheCurrentOne)
+{
+    // The first window's queued key and posted message outlive it; the key
+    // reaches the window that replaces it, the message goes with its window.
+    const Uint32 first = windowId();
+    ASSERT_NE(first, 0u);
+    PlatformWindow* second = platformCreateWindow("Tamberlo", 64, 48, false, nullptr);
+    ASSERT_NE(second, nullptr);
+    platformPostMessage(window, 0x0401);
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = first;
+    event.key.keysym.sym = SDLK_F1;
+    event.key.keysym.scancode = SDL_SCANCODE_F1;
+    SDL_PushEvent(&event);
+    platformDestroyWindow(window);
+    window = second;
+    PlatformMessage message;
+    bool sawKey = false;
+    while (platformPeekMessage(window, &message)) {
+        EXPECT_NE(message.message, 0x0401u) << "a message posted to the window that is gone";
+        sawKey = sawKey || (message.message == WM_KEYDOWN && static_cast<int>(message.wParam) == VK_F1);
+    }
+    EXPECT_TRUE(sawKey);
+}
+
 TEST_F(WindowMessages, MinimisingAndRestoringBecomeSizeMessages)
 {
-    Uint32 ours = 0;
-    for (Uint32 id = 1; id < 64 && ours == 0; ++id) {
-        SDL_Window* sdl = SDL_GetWindowFromID(id);
-        if (sdl != nullptr && SDL_strcmp(SDL_GetWindowTitle(sdl), "Tamberlo") == 0)
-            ours = id;
-    }
+    const Uint32 ours = windowId();
     ASSERT_NE(ours, 0u);
     SDL_Event event;
     SDL_zero(event);
