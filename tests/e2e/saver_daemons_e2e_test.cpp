@@ -155,7 +155,11 @@ TEST_F(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
     std::printf("the display mode ended %.3f s after xsecurelock was stopped (exit code %d if seen)\n", seconds,
                 code);
     EXPECT_TRUE(ended) << fileText(home.path() + "/xsecurelock.log");
-    EXPECT_LT(seconds, 2.0);
+    // xsecurelock promises no deadline; this only says it did not linger.
+    EXPECT_LT(seconds, 5.0);
+    if (code != -1) {
+        EXPECT_EQ(code, 0) << "its exit status, seen once its parent had gone";
+    }
     waitpid(locker, nullptr, 0);
 }
 

@@ -133,6 +133,11 @@ TEST_P(StopSignal, EndsItWithinASecondWithZeroAndUsr1DoesNot)
     std::printf("ended %.3f s after signal %d\n", seconds, GetParam());
     EXPECT_LT(seconds, 1.0);
     EXPECT_EQ(code, 0) << program.errorOutput();
+    // Left as it was given: the screen saver still shows it.
+    EXPECT_TRUE(target.isMapped()) << "the window was unmapped on the way out";
+    const WindowGeometry g = target.geometry();
+    EXPECT_EQ(g.width, 320);
+    EXPECT_EQ(g.height, 240);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saver, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
