@@ -29,8 +29,9 @@ extern int gFullScreen;
 extern bool gShowInfo;
 extern OverlayFont* gOverlayFont;
 
-// Snapshots asked for since the last presented frame; the frame writes them
-// from the back buffer before it is presented.
+// Snapshots asked for since the last frame was drawn; the next frame is
+// read for them before it is presented, or drawn for them alone when the
+// window is minimised or its pass is ending.
 extern int gPendingSnapshots;
 
 // The overlay off and no snapshot pending, as a run starts.

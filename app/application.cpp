@@ -7,6 +7,7 @@
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
+#include "snapshot/snapshot.h"
 
 AppWindow* gAppWindow = nullptr;
 int gRunning = 0;
@@ -27,14 +28,20 @@ static void pumpMessages(AppWindow& app)
         PlatformMessage message;
         if (platformPeekMessage(app.hWnd, &message)) {
             if (message.message == WM_QUIT)
-                return;
+                break;
             windowProc(app.hWnd, message.message, message.wParam, message.lParam);
         } else if (app.active != 0) {
             renderFrame(app);
+        } else if (gPendingSnapshots > 0) {
+            // Minimised, nothing is shown: the frame is drawn for them alone.
+            renderUnshownFrame(app);
         } else {
             platformWaitMessage();
         }
     }
+    // P pressed just before Esc, the close or F1 still gets this window's picture.
+    if (gPendingSnapshots > 0)
+        renderUnshownFrame(app);
 }
 
 // One window with its kaleidoscope, from creation to destruction; false when
@@ -82,5 +89,6 @@ int runApplication()
             gRunning = 0;
     }
     unregisterWindowClass(windowClass);
+    finishSnapshots();
     return 0;
 }

@@ -16,16 +16,37 @@ void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms)
     popOverlayProjection();
 }
 
-void renderFrame(AppWindow& app)
+// The picture of the next frame, in the back buffer.
+static void drawPicture(AppWindow& app)
 {
-    MirrorSystem& ms = *app.ms;
-    ms.drawFrame(kDrawMirrored);
+    app.ms->drawFrame(kDrawMirrored);
     if (gShowInfo)
-        drawInfoOverlay(gOverlayFont, ms);
-    // After a swap the back buffer is undefined on many drivers: save the
-    // frame the user is about to see, before it is presented.
+        drawInfoOverlay(gOverlayFont, *app.ms);
+}
+
+// After a swap the back buffer is undefined on many drivers: the frame is
+// read for the snapshots before it is presented, and saved elsewhere.
+static void takePendingSnapshots(const MirrorSystem& ms)
+{
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
         writeSnapshot(ms);
-    platformSwapBuffers(app.hWnd);
-    platformSleep(ms.frameDelay);
+}
+
+void renderFrame(AppWindow& app, void (*present)(PlatformWindow*))
+{
+    drawPicture(app);
+    takePendingSnapshots(*app.ms);
+    present(app.hWnd);
+    platformSleep(app.ms->frameDelay);
+}
+
+void renderFrame(AppWindow& app)
+{
+    renderFrame(app, platformSwapBuffers);
+}
+
+void renderUnshownFrame(AppWindow& app)
+{
+    drawPicture(app);
+    takePendingSnapshots(*app.ms);
 }

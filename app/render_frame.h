@@ -3,9 +3,16 @@
 struct AppWindow;
 struct MirrorSystem;
 struct OverlayFont;
+struct PlatformWindow;
 
 // Draws, overlays, snapshots, presents and paces one frame of the window.
 void renderFrame(AppWindow& app);
+// The same, presented by present instead of the window's buffer swap.
+void renderFrame(AppWindow& app, void (*present)(PlatformWindow*));
+
+// Draws the next frame for the snapshots asked for, and presents nothing:
+// for a window that is minimised or about to go.
+void renderUnshownFrame(AppWindow& app);
 
 // The four lines of the information overlay.
 void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms);

@@ -1,8 +1,10 @@
-// writeSnapshot of a 1920 x 1080 kaleidoscope frame against the floor of
-// encoding the same pixels with libpng, at the same settings (RGB, 8 bits,
-// the three text chunks, the library's default filters and compression),
-// into memory. The read-back alone is timed too: the floor cannot avoid
-// the encoding, and no snapshot can avoid reading the frame.
+// A snapshot of a 1920 x 1080 kaleidoscope frame, until its file is saved,
+// against the floor of encoding the same pixels with libpng, at the same
+// settings (RGB, 8 bits, the three text chunks, the library's default
+// filters and compression), into memory. The read-back alone is timed too:
+// the floor cannot avoid the encoding, and no snapshot can avoid reading
+// the frame. So is what the frame loop itself spends: writeSnapshot, which
+// reads the frame and hands it to the writer's thread.
 #include "bench/bench_scene.h"
 #include "bench/paired_times.h"
 #include "mirror/mirror_system.h"
@@ -89,11 +91,13 @@ static void snapshotAgainstFloor(benchmark::State& state)
     png.bytes.reserve(16u << 20);
 
     PairedTimes wall, withReadBack;
-    std::vector<double> readTimes;
+    std::vector<double> readTimes, loopTimes;
     std::size_t pngBytes = 0, fileBytes = 0;
     for (auto _ : state) {
         const double w0 = wallSeconds();
         writeSnapshot(*ms);
+        const double inLoop = wallSeconds();
+        finishSnapshots();
         const double w1 = wallSeconds();
         char name[kSnapshotNameSize];
         formatSnapshotName(name, kBenchWidth, kBenchHeight, snapshotCounter);
@@ -113,12 +117,14 @@ static void snapshotAgainstFloor(benchmark::State& state)
         wall.add(w1 - w0, w3 - w2);
         withReadBack.add(w1 - w0, w4 - w2);
         readTimes.push_back(w4 - w3);
+        loopTimes.push_back(inLoop - w0);
         pngBytes = png.bytes.size();
     }
     state.counters["ms"] = wall.medianSubject() * 1e3;
     state.counters["floor_ms"] = wall.medianFloor() * 1e3;
     state.counters["x_floor"] = wall.medianRatio();
     state.counters["readback_ms"] = PairedTimes::median(readTimes) * 1e3;
+    state.counters["in_frame_loop_ms"] = PairedTimes::median(loopTimes) * 1e3;
     state.counters["x_floor_with_readback"] = withReadBack.medianRatio();
     state.counters["png_MB"] = pngBytes / 1e6;
     state.counters["file_MB"] = fileBytes / 1e6;

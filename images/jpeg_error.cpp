@@ -18,3 +18,9 @@ jpeg_error_mgr* useJpegErrorManager(JpegErrorManager& manager)
     manager.pub.error_exit = jpegErrorExit;
     return &manager.pub;
 }
+
+void refuseJpeg(j_common_ptr cinfo, const char* reason)
+{
+    std::fprintf(stderr, "tamberlo: picture refused: %s\n", reason);
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->recovery, 1);
+}

@@ -19,3 +19,7 @@ struct JpegErrorManager {
 
 // The standard manager with our exit, ready for a decompressor's err.
 jpeg_error_mgr* useJpegErrorManager(JpegErrorManager& manager);
+
+// Refuses the picture being decoded: says why on one line and jumps to the
+// recovery point, as a library error does.
+[[noreturn]] void refuseJpeg(j_common_ptr cinfo, const char* reason);

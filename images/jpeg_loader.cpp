@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "images/jpeg_error.h"
+#include "images/jpeg_scan_limit.h"
 #include "images/memory_source.h"
 #include "images/texture_image.h"
 #include "images/texture_upload.h"
@@ -35,8 +36,22 @@ bool abandon(jpeg_decompress_struct& cinfo, ResourceBlob* blob, unsigned char* p
 // the first row is read.
 constexpr std::size_t kMaxPixels = std::size_t{4096} * 4096;
 
+const char* colourSpaceName(J_COLOR_SPACE space)
+{
+    switch (space) {
+    case JCS_CMYK:
+        return "CMYK";
+    case JCS_YCCK:
+        return "YCCK";
+    default:
+        return "unknown";
+    }
+}
+
 // Header and start with the library's defaults: full size, RGB out of a
-// colour image and gray out of a gray one.
+// colour image and gray out of a gray one. Whatever else comes out (CMYK's
+// four channels, a colour space the file does not name) the upload would
+// take for RGBA or alpha and show wrong.
 bool startImage(jpeg_decompress_struct& cinfo, ResourceBlob* blob)
 {
     if (blob == nullptr)
@@ -46,6 +61,11 @@ bool startImage(jpeg_decompress_struct& cinfo, ResourceBlob* blob)
     if (std::size_t{cinfo.image_width} * cinfo.image_height > kMaxPixels) {
         std::fprintf(stderr, "tamberlo: a picture of %u x %u is too large to load\n", cinfo.image_width,
                      cinfo.image_height);
+        return false;
+    }
+    if (cinfo.out_color_space != JCS_GRAYSCALE && cinfo.out_color_space != JCS_RGB) {
+        std::fprintf(stderr, "tamberlo: picture refused: its colour space (%s, %d components) cannot be shown\n",
+                     colourSpaceName(cinfo.jpeg_color_space), cinfo.num_components);
         return false;
     }
     jpeg_start_decompress(&cinfo);
@@ -84,12 +104,14 @@ bool loadMaskedJpeg(TextureImage& image, const char* pictureName, const char* ma
 {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager err;
+    JpegScanLimit scans;
     ResourceBlob* volatile blob = nullptr;
     unsigned char* volatile pixels = nullptr;
     cinfo.err = useJpegErrorManager(err);
     if (setjmp(err.recovery))
         return abandon(cinfo, blob, pixels, image);
     jpeg_create_decompress(&cinfo);
+    limitJpegScans(cinfo, scans);
 
     blob = fetchResourceBlob(pictureName, lookup);
     if (!startImage(cinfo, blob) || cinfo.output_components != 3)
@@ -132,12 +154,14 @@ bool loadJpeg(TextureImage& image, const char* name, ResourceLookup lookup)
 {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager err;
+    JpegScanLimit scans;
     ResourceBlob* volatile blob = nullptr;
     unsigned char* volatile pixels = nullptr;
     cinfo.err = useJpegErrorManager(err);
     if (setjmp(err.recovery))
         return abandon(cinfo, blob, pixels, image);
     jpeg_create_decompress(&cinfo);
+    limitJpegScans(cinfo, scans);
 
     blob = fetchResourceBlob(name, lookup);
     if (!startImage(cinfo, blob))

@@ -4,7 +4,8 @@
 # frames, allocations, start-up, snapshot and pure parts offscreen against
 # their floors; the share of a frame's CPU spent in our own code (perf);
 # and, on a private Xvfb, the real program's pacing and CPU for 30 seconds
-# at 4, 24 and 94 reflections, its start and F1. Takes about five minutes.
+# at 4, 24 and 94 reflections, its start and F1, and its frame intervals
+# around P. Takes about five minutes.
 # Everything goes to the terminal and to build-bench/report/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +26,7 @@ build=build-bench
 report=$build/report
 cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DTAMBERLO_TESTS=OFF -DTAMBERLO_BENCH=ON >/dev/null
 cmake --build $build -j"$(nproc)" --target tamberlo tamberlo-bench tamberlo-frame-profile tamberlo-pacing \
-    tamberlo-f1-latency
+    tamberlo-f1-latency tamberlo-snapshot-stall
 rm -rf $report
 mkdir -p $report
 export XVFB_SCREEN=1920x1080x24
@@ -88,10 +89,14 @@ if command -v openbox >/dev/null 2>&1; then
         $build/bench/tamberlo-f1-latency $build/tamberlo | sed 's/^RESULT /RESULT openbox: /' | tee -a $report/f1.txt
 fi
 
+echo "== the picture around P: every buffer swap of the real program on Xvfb at 1920 x 1080, seen from outside"
+scripts/with-xvfb.sh $build/bench/tamberlo-snapshot-stall $build/tamberlo 6 | tee $report/snapshot-stall.txt
+
 {
     echo
     echo "== Summary"
     sed -n '/^| Figure/,/^$/p' $report/bench.txt
-    grep -h '^RESULT' $report/machine.txt $report/own-code.txt $report/pacing.txt $report/f1.txt | sed 's/^RESULT /- /'
+    grep -h '^RESULT' $report/machine.txt $report/own-code.txt $report/pacing.txt $report/f1.txt \
+        $report/snapshot-stall.txt | sed 's/^RESULT /- /'
 } | tee $report/summary.md
 echo "bench: everything is in $root/$report"

@@ -1,8 +1,10 @@
 #pragma once
 
 struct MirrorState;
+struct SnapshotFrame;
 
-// Number of the latest snapshot of the run; the first one is 1.
+// Number of the latest snapshot of the run; the first one is 1. Counted by
+// the thread that saves the snapshots.
 extern int snapshotCounter;
 
 // Room for the longest name the pattern can give (46 characters).
@@ -11,8 +13,22 @@ constexpr int kSnapshotNameSize = 64;
 // "snap_WWW_x_HHH_N.png": sides padded to three digits, then the number.
 void formatSnapshotName(char (&name)[kSnapshotNameSize], int width, int height, int number);
 
-// Writes what the current read buffer holds, at the viewport's size, as a
-// numbered PNG file in the working directory. Never replaces a file: a
-// number whose name is taken is skipped. A snapshot that cannot be saved
-// leaves nothing behind and says why on one line of stderr.
+// How long a snapshot waits for the oldest of those in flight to be saved,
+// and how long the end of the run waits for all of them.
+constexpr double kSnapshotRoomSeconds = 10.0;
+constexpr double kSnapshotFinishSeconds = 10.0;
+
+// Reads what the current read buffer holds, at the viewport's size, and
+// hands it over to be saved as a numbered PNG file in the working directory,
+// in the order asked for. Never replaces a file: a number whose name is
+// taken is skipped. A snapshot that cannot be saved leaves nothing behind
+// and says why on one line of stderr.
 void writeSnapshot(const MirrorState& ms);
+
+// Waits, at most seconds, until every snapshot handed over is saved; true
+// when they all are. One line of stderr for each that is not.
+bool finishSnapshots(double seconds = kSnapshotFinishSeconds);
+
+// The pixels of the current read buffer, rows tightly packed whatever the
+// width; the caller's pack state is kept.
+void readSnapshotFrame(SnapshotFrame& frame);

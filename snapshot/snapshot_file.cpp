@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 static constexpr int kTempNameSize = 96;
-static constexpr int kTempAttempts = 100;
 
 bool isNameTaken(const char* name)
 {
@@ -18,15 +18,18 @@ bool isNameTaken(const char* name)
 }
 
 // Exclusive creation: neither an existing file nor a planted link is opened.
+// The name is drawn at random, so that leftovers of a crashed run, or the
+// temporary files of other runs writing beside us, are passed over however
+// many there are.
 static int createTemp(char (&temp)[kTempNameSize], const char* name)
 {
-    for (int k = 0; k < kTempAttempts; ++k) {
-        std::snprintf(temp, sizeof temp, ".%s.tmp%d", name, k);
+    static thread_local std::mt19937_64 draw{std::random_device{}()};
+    for (;;) {
+        std::snprintf(temp, sizeof temp, ".%s.%016llx.tmp", name, static_cast<unsigned long long>(draw()));
         const int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
-    return -1;
 }
 
 static bool writeAll(int fd, const unsigned char* data, std::size_t size)

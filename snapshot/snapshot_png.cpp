@@ -13,16 +13,33 @@ static void setText(png_text& entry, int compression, const char* key, const cha
     entry.text = const_cast<char*>(text);
 }
 
+// The library's message is kept for the caller's one line, instead of a
+// line of the library's own that would not name the file.
+static void keepError(png_structp png, png_const_charp message)
+{
+    auto* failure = static_cast<char*>(png_get_error_ptr(png));
+    std::snprintf(failure, kEncodeFailureSize, "libpng: %s", message);
+    png_longjmp(png, 1);
+}
+
+// A warning does not stop the snapshot; were it told, a snapshot that
+// then fails would take more than its one line.
+static void dropWarning(png_structp, png_const_charp) {}
+
 // Everything libpng touches lives in the caller's frame, so nothing needs a
 // destructor between the recovery point and a long jump back to it.
-static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, int width, int height)
+static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, int width, int height,
+                     char (&failure)[kEncodeFailureSize])
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr)
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, keepError, dropWarning);
+    if (png == nullptr) {
+        std::snprintf(failure, sizeof failure, "out of memory for the PNG writer");
         return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
+        std::snprintf(failure, sizeof failure, "out of memory for the PNG header");
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
@@ -44,18 +61,24 @@ static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, in
     return true;
 }
 
-bool encodeSnapshotPng(const char* title, unsigned char** rows, int width, int height,
-                       unsigned char** data, std::size_t* size)
+bool encodeSnapshotPng(const char* title, unsigned char** rows, int width, int height, unsigned char** data,
+                       std::size_t* size, char (&failure)[kEncodeFailureSize])
 {
     // libpng writes with its own standard-stream writer, but into memory: the
     // file itself is written afterwards, where every failure can be told once.
     char* buffer = nullptr;
     std::size_t length = 0;
     std::FILE* out = open_memstream(&buffer, &length);
-    if (out == nullptr)
+    if (out == nullptr) {
+        std::snprintf(failure, sizeof failure, "out of memory for the encoded file");
         return false;
-    const bool isEncoded = encodeTo(out, title, rows, width, height);
+    }
+    const bool isEncoded = encodeTo(out, title, rows, width, height, failure);
+    // A stream that could not grow fails its writes, which libpng has told
+    // already, or its last flush here.
     const bool isClosed = std::fclose(out) == 0;
+    if (isEncoded && !isClosed)
+        std::snprintf(failure, sizeof failure, "out of memory for the encoded file");
     if (!isEncoded || !isClosed) {
         std::free(buffer);
         return false;

@@ -9,6 +9,7 @@
 #include "image_bytes.h"
 #include "images/jpeg_loader.h"
 #include "images/texture_image.h"
+#include "jpeg_kinds.h"
 #include "jpeg_layout.h"
 
 namespace {
@@ -92,6 +93,16 @@ TEST(JpegBadInput, EveryLoadFailsCleanly)
         {"a progressive header claiming 65500 x 65500", claimingSize(logo, 0xC2, 65500, 65500), nullptr, {}},
         {"a picture claiming 65500 x 65500 pixels", claimingSize(rgb, 0xC0, 65500, 65500), "mask", mask},
         {"a mask claiming 65500 x 65500 pixels", rgb, "mask", claimingSize(mask, 0xC0, 65500, 65500)},
+        // Found by trying them: colour spaces the upload would show wrong,
+        // a precision the library cannot decode, and scans without end.
+        {"a CMYK picture", cmykJpeg(16, 16, false), nullptr, {}},
+        {"a YCCK picture", cmykJpeg(16, 16, true), nullptr, {}},
+        {"a picture of two components", twoComponentJpeg(8, 8), nullptr, {}},
+        {"a 12-bit picture", twelveBitGrayJpeg(), nullptr, {}},
+        {"a progressive picture of 1000 scans", manyScanJpeg(1000), nullptr, {}},
+        {"a CMYK picture with a mask", cmykJpeg(16, 16, false), "mask", baselineJpeg(16, 16, 1)},
+        {"a picture of 1000 scans with a mask", manyScanJpeg(1000, 3), "mask", baselineJpeg(16, 16, 1)},
+        {"a mask of 1000 scans", baselineJpeg(16, 16, 3), "mask", manyScanJpeg(1000)},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +113,35 @@ TEST(JpegBadInput, EveryLoadFailsCleanly)
         EXPECT_FALSE(loaded);
         EXPECT_EQ(image.textureId, 0u);
         EXPECT_EQ(image.pixels, nullptr);
+    }
+}
+
+// What cannot be shown is refused on one line that says why, not decoded
+// into the wrong channels or for seconds on end.
+TEST(JpegBadInput, RefusalsSayWhyOnOneLine)
+{
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* told;
+    } cases[] = {
+        {"CMYK", cmykJpeg(16, 16, false), "tamberlo: picture refused: its colour space (CMYK, 4 components) cannot be shown\n"},
+        {"YCCK", cmykJpeg(16, 16, true), "tamberlo: picture refused: its colour space (YCCK, 4 components) cannot be shown\n"},
+        {"two components", twoComponentJpeg(8, 8),
+         "tamberlo: picture refused: its colour space (unknown, 2 components) cannot be shown\n"},
+        {"1000 scans", manyScanJpeg(1000), "tamberlo: picture refused: more than 100 scans\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        serveImages({{"picture", c.bytes}});
+        TextureImage image{};
+        testing::internal::CaptureStderr();
+        const bool loaded = loadJpeg(image, "picture", servedImage);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loaded);
+        // The library may warn first of the scans' bogus progression.
+        ASSERT_GE(told.size(), std::strlen(c.told));
+        EXPECT_EQ(told.substr(told.size() - std::strlen(c.told)), c.told);
     }
 }
 

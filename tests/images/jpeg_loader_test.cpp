@@ -8,6 +8,7 @@
 #include "image_bytes.h"
 #include "images/jpeg_loader.h"
 #include "images/texture_image.h"
+#include "jpeg_kinds.h"
 #include "jpeg_layout.h"
 #include "support/gl_fixture.h"
 
@@ -90,6 +91,42 @@ TEST_F(JpegLoaderTest, SinglePicturesKeepTheirSamples)
         EXPECT_EQ(image.bitsPerPixel, 8 * c.components);
         EXPECT_EQ(internalFormat(), GLint(c.format));
         EXPECT_TRUE(readBack(c.format, c.components) == expected.pixels);
+    }
+}
+
+// Kinds of JPEG the embedded pictures are not, which the library decodes:
+// the same samples as the independent decoder where the sides are powers
+// of two (the upload rescales others), the right size everywhere.
+TEST_F(JpegLoaderTest, OtherCodingsAndOddSizesLoad)
+{
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        int components;
+        bool isExact;
+    } cases[] = {
+        {"arithmetic coding", arithmeticRgbJpeg(32, 16), 3, true},
+        {"progressive colour", progressiveRgbJpeg(64, 32), 3, true},
+        {"progressive colour, 45 x 29", progressiveRgbJpeg(45, 29), 3, false},
+        {"13 x 7", baselineJpeg(13, 7, 3), 3, false},
+        {"gray 1 x 1", baselineJpeg(1, 1, 1), 1, true},
+        {"gray 17 x 3", baselineJpeg(17, 3, 1), 1, false},
+        {"progressive, 100 scans", manyScanJpeg(100), 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Decoded expected = turboDecode(c.bytes, c.components);
+        ASSERT_FALSE(expected.pixels.empty());
+        serveImages({{"picture", c.bytes}});
+        TextureImage image{};
+        ASSERT_TRUE(loadJpeg(image, "picture", servedImage));
+        EXPECT_NE(image.textureId, 0u);
+        EXPECT_EQ(image.width, expected.width);
+        EXPECT_EQ(image.height, expected.height);
+        EXPECT_EQ(image.bitsPerPixel, 8 * c.components);
+        if (c.isExact) {
+            EXPECT_TRUE(readBack(c.components == 1 ? GL_ALPHA : GL_RGB, c.components) == expected.pixels);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/frame_clock.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
+#include "platform/messages.h"
 #include "scene/display_mode.h"
 #include "scene/pattern_scene.h"
 #include "support/gl_fixture.h"
@@ -64,10 +65,23 @@ protected:
         return pixels;
     }
 
-    Pixels frameAt(int milliseconds)
+    Pixels frameAt(int milliseconds, int flags = kDrawMirrored)
     {
         nowMs = milliseconds;
-        ms->drawFrame(kDrawMirrored);
+        ms->drawFrame(flags);
+        return read();
+    }
+
+    // The backdrop and a single drawing of the sprites, unturned and
+    // unclipped, at the moment of the last frame.
+    Pixels singleCopy()
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+        ms->scene->drawBackdrop();
+        ms->scene->drawSprites();
+        ms->scene->endDraw();
         return read();
     }
 
@@ -209,15 +223,29 @@ TEST_F(FrameTest, FlyThroughDrawsOneUncutCopy)
     ASSERT_GT(countOn(spriteLayerAt(1250)), 500) << "no sprites to see";
     const Pixels frame = frameAt(1250);
     EXPECT_FALSE(ms->isMirrored);
+    EXPECT_TRUE(singleCopy() == frame);
+}
 
-    // The backdrop and a single drawing of the sprites, unturned and unclipped.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    ms->scene->drawBackdrop();
-    ms->scene->drawSprites();
-    ms->scene->endDraw();
-    EXPECT_TRUE(read() == frame);
+TEST_F(FrameTest, InMirroredModeTheMKeyOrAClearedFlagBitDrawOneUncutCopy)
+{
+    build(false, 45.0f);
+    ASSERT_GT(countOn(spriteLayerAt(1250)), 500) << "no sprites to see";
+    const Pixels mirrored = frameAt(1250);
+    ASSERT_TRUE(ms->isMirrored);
+    EXPECT_FALSE(singleCopy() == mirrored) << "the comparison cannot tell the mirrors";
+
+    // Every bit but the mirror bit set.
+    const Pixels unasked = frameAt(1250, ~kDrawMirrored);
+    EXPECT_FALSE(ms->isMirrored);
+    EXPECT_TRUE(singleCopy() == unasked);
+
+    ms->handleKey(VK_M);
+    const Pixels switchedOff = frameAt(1250);
+    EXPECT_FALSE(ms->isMirrored);
+    EXPECT_TRUE(singleCopy() == switchedOff);
+    ms->handleKey(VK_M);
+    frameAt(1250);
+    EXPECT_TRUE(ms->isMirrored);
 }
 
 TEST_F(FrameTest, AGlideLandsOnItsTargetAndTheWedgeFollows)

@@ -2,6 +2,7 @@
 
 #include "app/frame_clock.h"
 #include "mirror/random.h"
+#include "scene/pattern_scene.h"
 #include "support/gl_fixture.h"
 
 #include <GL/gl.h>
@@ -10,6 +11,9 @@
 #include <ctime>
 
 namespace {
+
+std::time_t calendarNow = 0;
+std::time_t chosenCalendar() { return calendarNow; }
 
 class MirrorSystemTest : public GLTest {};
 
@@ -70,6 +74,41 @@ TEST_F(MirrorSystemTest, ReshapeChangesOnlyTheViewAndStaysFiniteAtZeroHeight)
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+// What a construction seeded with: the scene's first draws.
+struct FirstDraws {
+    float spriteSize, spriteSpin;
+    bool operator==(const FirstDraws&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const FirstDraws& d)
+{
+    return os << "size " << d.spriteSize << ", spin " << d.spriteSpin;
+}
+
+FirstDraws constructedAt(std::time_t calendar, int width, int height)
+{
+    calendarNow = calendar;
+    setCalendarSource(chosenCalendar);
+    MirrorSystem ms(width, height);
+    setCalendarSource(nullptr);
+    return {ms.scene->spriteSize, ms.scene->spriteSpin};
+}
+
+TEST_F(MirrorSystemTest, SeedsWithTheTimeModulo256AndDiscardsTheFirstDraw)
+{
+    const FirstDraws at42 = constructedAt(42, kWidth, kHeight);
+    EXPECT_EQ(constructedAt(42 + 256, kWidth, kHeight), at42);
+    EXPECT_EQ(constructedAt(42 + 256 * 7000000, kWidth, kHeight), at42);
+    EXPECT_FALSE(constructedAt(43, kWidth, kHeight) == at42);
+    // The scene's first fractions are the generator's second and third values.
+    seedRandom(42);
+    nextRandom();
+    const double size = 0.5 + 1.5 * frand();
+    const double spin = 720.0 * frand();
+    EXPECT_EQ(at42.spriteSize, static_cast<float>(size));
+    EXPECT_EQ(at42.spriteSpin, static_cast<float>(spin));
 }
 
 }  // namespace

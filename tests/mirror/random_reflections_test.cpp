@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -82,6 +83,22 @@ TEST(RandomReflections, EveryPickDrawsTwoNumbers)
             nextRandom();
         EXPECT_EQ(next, nextRandom());
     }
+}
+
+TEST(RandomReflections, BelowTwentyFourEveryCountOfBothSetsComesUpNinetyFourIncluded)
+{
+    seedRandom(2024);
+    MirrorState s;
+    std::set<int> seen;
+    for (int i = 0; i < 40000; ++i)
+        seen.insert(pickFrom(s, 12.0f));
+    std::set<int> expected;
+    for (int count = 10; count <= 94; count += 4)
+        expected.insert(count);
+    for (int count = 10; count <= 24; count += 2)
+        expected.insert(count);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(seen.count(94), 1u);
 }
 
 }  // namespace

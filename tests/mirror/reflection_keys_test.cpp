@@ -4,6 +4,9 @@
 
 #include "mirror/mirror_system.h"
 #include "platform/messages.h"
+#include "scene/display_mode.h"
+#include "scene/pattern_scene.h"
+#include "scene/sprite.h"
 
 #include <memory>
 #include <tuple>
@@ -219,11 +222,13 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
+        resetDisplayMode();
         ms = std::make_unique<MirrorSystem>(kWidth, kHeight);
     }
     void TearDown() override
     {
         ms.reset();
+        resetDisplayMode();
         GLTest::TearDown();
     }
 
@@ -303,6 +308,39 @@ TEST_F(MirrorKeys, UpDownAndUnlistedKeysLeaveTheCountAlone)
             continue;
         ms->handleKey(key);
         ASSERT_EQ(controlFields(*ms), before) << "key " << key;
+    }
+}
+
+TEST_F(MirrorKeys, UpStartsASwitchNow)
+{
+    ms->curTime = 3.25f;
+    ms->handleKey(VK_UP);
+    EXPECT_TRUE(isFadingOut);
+    EXPECT_EQ(fadeStartTime, 3.25f);
+    EXPECT_FALSE(isAutoSwitch) << "a switch by key leaves none for later";
+    EXPECT_TRUE(isFlyThrough) << "the mode flips only once the sprites have faded";
+}
+
+TEST_F(MirrorKeys, DownStartsAOneStepSegmentAndRestartsTheSprites)
+{
+    PatternScene& scene = *ms->scene;
+    ms->curTime = 7.5f;
+    scene.updateSprites();
+    scene.nbrSteps = 9;
+    scene.stepCount = 4;
+    const bool wasUniform = scene.isUniform;
+    ms->curTime = 8.25f;
+    ms->handleKey(VK_DOWN);
+    EXPECT_EQ(scene.nbrSteps, 1);
+    EXPECT_EQ(scene.stepCount, 0);
+    EXPECT_NE(scene.isUniform, wasUniform);
+    EXPECT_EQ(scene.sizeStart, scene.spriteSize);
+    for (int i = 0; i < 10; ++i) {
+        const Sprite& s = scene.sprites[i];
+        SCOPED_TRACE("sprite " + std::to_string(i));
+        // Staggered a tenth of a life apart again, from now.
+        EXPECT_EQ(s.life, static_cast<float>(i * 0.1));
+        EXPECT_EQ(s.birthTime, static_cast<float>(8.25 - s.life * 16.0));
     }
 }
 

@@ -2,7 +2,6 @@
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "platform/offscreen_gl.h"
-#include "platform/window.h"
 #include "scene/display_mode.h"
 #include "scene/gradient.h"
 
@@ -167,13 +166,13 @@ std::time_t fixedCalendar() { return 3; }
 // red through them.
 TEST(Gradient, EveryCornerOfAWholeFrameIsInsideTheBackdrop)
 {
-    setClockSource({testCounter, testFrequency});
     setCalendarSource(fixedCalendar);
     const Size sizes[] = {{1280, 360}, {1260, 540}, {540, 960}, {400, 1200}};
     for (const Size s : sizes) {
         Context context(s);
         ASSERT_NE(context.gl, nullptr);
-        clockStarted = false;
+        resetClock();
+        setClockSource({testCounter, testFrequency});
         nowMs = 0;
         for (const bool flyThrough : {true, false}) {
             isFlyThrough = flyThrough;
@@ -193,8 +192,8 @@ TEST(Gradient, EveryCornerOfAWholeFrameIsInsideTheBackdrop)
             }
         }
     }
-    isFlyThrough = true;
-    setClockSource({platformCounter, platformCounterFrequency});
+    resetDisplayMode();
+    resetClock();
     setCalendarSource(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "scene_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -147,6 +148,32 @@ TEST_F(Sprites, PathsOfBothModes)
     s.isTransient = 1;
     s.update(*scene);
     EXPECT_EQ(s.alpha, 0.0f);
+}
+
+TEST_F(Sprites, OneLifeInTenIsTransientAndTheTracksSpanTheirWholeRanges)
+{
+    constexpr int kLives = 20000;
+    Sprite& s = sprite(4);
+    int transient = 0;
+    float lowY = 0.0f, highY = -3.0f, lowZ = 3.0f, highZ = -1.0f;
+    for (int i = 0; i < kLives; ++i) {
+        s.respawn(*scene);
+        transient += s.isTransient != 0;
+        lowY = std::min(lowY, s.trackY);
+        highY = std::max(highY, s.trackY);
+        lowZ = std::min(lowZ, s.trackZ);
+        highZ = std::max(highZ, s.trackZ);
+    }
+    // Five standard deviations of a one-in-ten chance over the lives.
+    EXPECT_NEAR(transient / double(kLives), 0.1, 5 * std::sqrt(0.1 * 0.9 / kLives));
+    EXPECT_GE(lowY, -2.4f);
+    EXPECT_LT(lowY, -2.39f);
+    EXPECT_LE(highY, 0.0f);
+    EXPECT_GT(highY, -0.01f);
+    EXPECT_GE(lowZ, 0.0f);
+    EXPECT_LT(lowZ, 0.01f);
+    EXPECT_LE(highZ, 2.0f);
+    EXPECT_GT(highZ, 1.99f);
 }
 
 }  // namespace

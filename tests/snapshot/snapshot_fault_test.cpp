@@ -99,8 +99,8 @@ TEST_F(SnapshotFaultTest, TakenNamesAreKeptAndSkipped)
         for (int n : c.taken)
             writeText(nameOf(n), "an earlier run's snapshot " + std::to_string(n));
 
-        writeSnapshot(viewport(64, 48));
-        writeSnapshot(viewport(64, 48));
+        saveSnapshotNow(viewport(64, 48));
+        saveSnapshotNow(viewport(64, 48));
 
         EXPECT_EQ(snapshotCounter, c.written.back());
         std::set<std::string> want;
@@ -140,7 +140,7 @@ TEST_F(SnapshotFaultTest, PlantedLinksAreNotFollowed)
         enterFreshDir("case" + std::to_string(caseNumber++));
         ASSERT_EQ(symlink(c.target.c_str(), nameOf(1).c_str()), 0);
 
-        writeSnapshot(viewport(64, 48));
+        saveSnapshotNow(viewport(64, 48));
 
         char linked[512] = {};
         ASSERT_GT(readlink(nameOf(1).c_str(), linked, sizeof linked - 1), 0);
@@ -173,7 +173,7 @@ TEST_F(SnapshotFaultTest, WriteProtectedDirectoryIsToldAndLeavesNothing)
     ASSERT_EQ(chdir(locked.c_str()), 0);
 
     testing::internal::CaptureStderr();
-    writeSnapshot(viewport(64, 48));
+    saveSnapshotNow(viewport(64, 48));
     const std::string told = testing::internal::GetCapturedStderr();
 
     expectToldOnce(told, nameOf(1), error);
@@ -181,7 +181,7 @@ TEST_F(SnapshotFaultTest, WriteProtectedDirectoryIsToldAndLeavesNothing)
     EXPECT_EQ(snapshotCounter, 1);
     // The run goes on: the next snapshot that can be saved takes the next number.
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    writeSnapshot(viewport(64, 48));
+    saveSnapshotNow(viewport(64, 48));
     const PngFile png = readPng(nameOf(2));
     ASSERT_TRUE(png.isRead) << png.error;
     EXPECT_EQ(firstDifference(png.rgb, frame, 64), "");
@@ -199,7 +199,7 @@ TEST_F(SnapshotFaultTest, FullDiskIsToldLeavesNoPartialFileAndLaterSnapshotsWork
     ASSERT_EQ(chdir(small.c_str()), 0);
 
     testing::internal::CaptureStderr();
-    writeSnapshot(viewport(256, 192));
+    saveSnapshotNow(viewport(256, 192));
     const std::string told = testing::internal::GetCapturedStderr();
 
     expectToldOnce(told, "snap_256_x_192_1.png", ENOSPC);
@@ -207,7 +207,7 @@ TEST_F(SnapshotFaultTest, FullDiskIsToldLeavesNoPartialFileAndLaterSnapshotsWork
     EXPECT_EQ(snapshotCounter, 1);
     // Space frees up: the next snapshot is whole.
     ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", MS_REMOUNT, "size=1m"), 0) << std::strerror(errno);
-    writeSnapshot(viewport(256, 192));
+    saveSnapshotNow(viewport(256, 192));
     EXPECT_EQ(entries(), std::vector<std::string>{"snap_256_x_192_2.png"});
     const PngFile png = readPng("snap_256_x_192_2.png");
     ASSERT_TRUE(png.isRead) << png.error;

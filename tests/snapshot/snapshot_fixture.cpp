@@ -71,6 +71,12 @@ MirrorState viewport(int width, int height)
     return ms;
 }
 
+void saveSnapshotNow(const MirrorState& ms)
+{
+    writeSnapshot(ms);
+    EXPECT_TRUE(finishSnapshots(60.0)) << "the snapshot was not saved within a minute";
+}
+
 std::vector<unsigned char> patternFrame(int width, int height)
 {
     std::vector<unsigned char> frame;

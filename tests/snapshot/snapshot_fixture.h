@@ -34,6 +34,9 @@ private:
 // What the snapshot reads of the mirror system: the viewport size.
 MirrorState viewport(int width, int height);
 
+// writeSnapshot, and back when the file is saved (or its failure told).
+void saveSnapshotNow(const MirrorState& ms);
+
 // Distinct in every row and every column over the sizes the tests use, so a
 // shifted, flipped or sheared read shows.
 std::vector<unsigned char> patternFrame(int width, int height);

@@ -44,7 +44,7 @@ TEST_P(SnapshotRoundTrip, FileHoldsTheFrameTheRightWayUp)
     GLint alignmentBefore = 0;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignmentBefore);
 
-    writeSnapshot(viewport(size.width, size.height));
+    saveSnapshotNow(viewport(size.width, size.height));
 
     GLint alignmentAfter = 0;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignmentAfter);
@@ -98,8 +98,8 @@ class SnapshotFile : public SnapshotDirTest {};
 TEST_F(SnapshotFile, EachCallWritesTheNextNumberTitledWithItsOwnName)
 {
     showFrame(64, 48, patternFrame(64, 48));
-    writeSnapshot(viewport(64, 48));
-    writeSnapshot(viewport(64, 48));
+    saveSnapshotNow(viewport(64, 48));
+    saveSnapshotNow(viewport(64, 48));
     EXPECT_EQ(snapshotCounter, 2);
     for (const char* name : {"snap_064_x_048_1.png", "snap_064_x_048_2.png"}) {
         SCOPED_TRACE(name);
@@ -121,7 +121,7 @@ TEST_F(SnapshotFile, EachCallWritesTheNextNumberTitledWithItsOwnName)
 TEST_F(SnapshotFile, TextChunksComeBeforeTheImageData)
 {
     showFrame(64, 48, patternFrame(64, 48));
-    writeSnapshot(viewport(64, 48));
+    saveSnapshotNow(viewport(64, 48));
     std::vector<std::string> chunks = pngChunkTypes("snap_064_x_048_1.png");
     ASSERT_GE(chunks.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(chunks.begin(), chunks.begin() + 4),

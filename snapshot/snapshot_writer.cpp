@@ -1,0 +1,74 @@
+#include "snapshot/snapshot_writer.h"
+
+#include "platform/quiet_thread.h"
+#include "snapshot/snapshot_save.h"
+
+#include <chrono>
+#include <cstdio>
+
+static std::chrono::duration<double> secondsOf(double seconds)
+{
+    return std::chrono::duration<double>(seconds);
+}
+
+SnapshotWriter::~SnapshotWriter()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        isStopping_ = true;
+        waiting_.clear();
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void SnapshotWriter::run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return !waiting_.empty() || isStopping_; });
+        if (isStopping_)
+            return;
+        SnapshotFrame frame = std::move(waiting_.front());
+        waiting_.pop_front();
+        isSaving_ = true;
+        lock.unlock();
+        saveSnapshotFrame(frame);
+        // Freed before the room is offered: the bound is on memory.
+        frame.pixels.reset();
+        lock.lock();
+        isSaving_ = false;
+        changed_.notify_all();
+    }
+}
+
+bool SnapshotWriter::waitForRoom(double seconds)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, secondsOf(seconds), [this] { return inFlight() < kMaxInFlight; });
+}
+
+void SnapshotWriter::submit(SnapshotFrame frame)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_.push_back(std::move(frame));
+    }
+    changed_.notify_all();
+    if (!thread_.joinable())
+        thread_ = startQuietThread([this] { run(); });
+}
+
+bool SnapshotWriter::finish(double seconds)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (changed_.wait_for(lock, secondsOf(seconds), [this] { return inFlight() == 0; }))
+        return true;
+    for (int i = inFlight(); i > 0; --i)
+        std::fprintf(stderr, "tamberlo: snapshot not written: the program ended before it was saved\n");
+    waiting_.clear();
+    isStopping_ = true;
+    changed_.notify_all();
+    return false;
+}
