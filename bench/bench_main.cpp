@@ -91,9 +91,10 @@ public:
             } else if (name.rfind("StartUp/", 0) == 0) {
                 std::printf("| %s | %.1f ms | %.1f ms | %.2fx | |\n", name.c_str(), ms, floor, ratio);
             } else if (name.rfind("Snapshot/", 0) == 0) {
-                std::printf("| %s | %.1f ms | %.1f ms | %.2fx | read-back alone %.1f ms; against read-back "
-                            "plus encoding %.2fx; file %.2f MB |\n",
-                            name.c_str(), ms, floor, ratio, counter("readback_ms"),
+                std::printf("| %s | %.1f ms | %.1f ms | %.2fx | in the frame loop %.1f ms (the rest on the "
+                            "writer's thread); read-back alone %.1f ms; against read-back plus encoding %.2fx; "
+                            "file %.2f MB |\n",
+                            name.c_str(), ms, floor, ratio, counter("in_frame_loop_ms"), counter("readback_ms"),
                             counter("x_floor_with_readback"), counter("file_MB"));
             } else {
                 std::printf("| %s | %.1f %s a call | | | |\n", name.c_str(), f.time, f.unit);

@@ -196,7 +196,10 @@ int main(int argc, char** argv)
     watchFor(3.0);  // past the start
     const double calmFrom = now();
     watchFor(4.0);
-    const double usual = median(intervals(calmFrom, now()));
+    const std::vector<double> calm = intervals(calmFrom, now());
+    const double usual = median(calm);
+    // What the machine does to the picture with no P at all.
+    const double calmLongest = calm.empty() ? 0.0 : *std::max_element(calm.begin(), calm.end());
     const double limit = std::max(2.5 * usual, 0.100);
 
     std::vector<double> longest;
@@ -223,10 +226,10 @@ int main(int argc, char** argv)
     std::printf("\n");
     const double worst = longest.empty() ? 0.0 : *std::max_element(longest.begin(), longest.end());
     // Five at once pass the four in flight: the fifth waits for the oldest.
-    std::printf("RESULT snapshot stall: usual frame interval %.1f ms; longest within 2 s after P %.1f ms "
-                "(median of %zu presses %.1f ms), limit %.1f ms: %s; five P at once (the fifth waits for room) "
-                "%.1f ms; %d of %d files saved\n",
-                usual * 1e3, worst * 1e3, longest.size(), median(longest) * 1e3, limit * 1e3,
+    std::printf("RESULT snapshot stall: usual frame interval %.1f ms (longest over 4 s without P %.1f ms); longest "
+                "within 2 s after P %.1f ms (median of %zu presses %.1f ms), limit %.1f ms: %s; five P at once "
+                "(the fifth waits for room) %.1f ms; %d of %d files saved\n",
+                usual * 1e3, calmLongest * 1e3, worst * 1e3, longest.size(), median(longest) * 1e3, limit * 1e3,
                 !longest.empty() && worst <= limit ? "met" : "NOT met", burst * 1e3, files, presses + 5);
     return 0;
 }

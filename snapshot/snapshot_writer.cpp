@@ -1,6 +1,6 @@
 #include "snapshot/snapshot_writer.h"
 
-#include "platform/quiet_thread.h"
+#include "platform/background_thread.h"
 #include "snapshot/snapshot_save.h"
 
 #include <chrono>
@@ -57,7 +57,7 @@ void SnapshotWriter::submit(SnapshotFrame frame)
     }
     changed_.notify_all();
     if (!thread_.joinable())
-        thread_ = startQuietThread([this] { run(); });
+        thread_ = startBackgroundThread([this] { run(); });
 }
 
 bool SnapshotWriter::finish(double seconds)

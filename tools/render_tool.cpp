@@ -1,19 +1,26 @@
-// tamberlo-render: the kaleidoscope as the program would show it at a given
-// moment of a run, written to a PNG. No window: Mesa's software GL renders
-// offscreen, and a stepped clock plays the run from its start, frame by
-// frame, so the drift, the mode switch and the glides happen as they would.
+// tamberlo-render: the kaleidoscope as the program would show it during a
+// run, offscreen: one frame to a PNG, or a sequence of frames to numbered
+// PNGs or a YUV4MPEG2 stream for a video. No window: Mesa's software GL
+// renders, and a stepped clock plays the run from its start frame by frame
+// at a fixed rate, so the drift, the mode switch and the glides happen as
+// they would, and a sequence is that run's frames one after the other.
 #include "app/frame_clock.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "platform/offscreen_gl.h"
+#include "tools/frame_path.h"
 #include "tools/png_file.h"
+#include "tools/y4m_writer.h"
 
 #include <GL/gl.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 static std::int64_t nowMs = 0;
@@ -26,70 +33,128 @@ static std::time_t chosenCalendar() { return runSeed; }
 static int usage()
 {
     std::fprintf(stderr,
-                 "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps N] "
-                 "OUT.png\n"
-                 "  renders the frame the run shows SECONDS after its start (default 30),\n"
-                 "  at WxH pixels (default 960x540), playing the run at N frames a second\n"
-                 "  (default 24)\n");
+                 "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps F]\n"
+                 "                       [--frames N] OUT\n"
+                 "  plays a run at F frames a second (default 24) and renders its frame at\n"
+                 "  SECONDS after the start (default 30) and the N - 1 frames after it\n"
+                 "  (default 1), at WxH pixels (default 960x540). OUT is\n"
+                 "    NAME.png         one frame\n"
+                 "    NAME_%%04d.png    numbered PNGs, the first numbered 0\n"
+                 "    NAME.y4m or -    a YUV4MPEG2 stream (4:2:0), to a file or standard output\n");
     return 2;
+}
+
+struct Options {
+    double seconds = 30.0;
+    int width = 960, height = 540, fps = 24, frames = 1;
+    std::string out;
+};
+
+static bool parse(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--time") == 0 && hasValue)
+            o.seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--seed") == 0 && hasValue)
+            runSeed = std::atol(argv[++i]);
+        else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2)
+                return false;
+        } else if (std::strcmp(argv[i], "--fps") == 0 && hasValue)
+            o.fps = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--frames") == 0 && hasValue)
+            o.frames = std::atoi(argv[++i]);
+        else if ((argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0) && o.out.empty())
+            o.out = argv[i];
+        else
+            return false;
+    }
+    // A plain PNG name holds one frame only.
+    const bool isSequenceOut = isStreamPath(o.out) || isNumberedPath(o.out);
+    return !o.out.empty() && o.seconds >= 0.0 && o.seconds < 1e6 && o.width >= 1 && o.height >= 1 &&
+           o.width <= 8192 && o.height <= 8192 && o.fps >= 1 && o.fps <= 1000 && o.frames >= 1 &&
+           o.frames <= 1000000 && (o.frames == 1 || isSequenceOut);
+}
+
+// The run's frame f is drawn f / fps seconds after its start, on the whole
+// millisecond the clock shows then.
+static void drawRunFrame(MirrorSystem& ms, std::int64_t f, int fps)
+{
+    nowMs = f * 1000 / fps;
+    ms.drawFrame(kDrawMirrored);
+}
+
+static void readFrame(int width, int height, std::vector<unsigned char>& rows, std::vector<unsigned char>& image)
+{
+    rows.resize(static_cast<size_t>(width) * height * 3);
+    image.resize(rows.size());
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; PNG and YUV4MPEG2 want the top first.
+    const size_t stride = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&image[y * stride], &rows[(height - 1 - y) * stride], stride);
 }
 
 int main(int argc, char** argv)
 {
-    double seconds = 30.0;
-    int width = 960, height = 540, fps = 24;
-    const char* out = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--time") == 0 && hasValue)
-            seconds = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--seed") == 0 && hasValue)
-            runSeed = std::atol(argv[++i]);
-        else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2)
-                return usage();
-        } else if (std::strcmp(argv[i], "--fps") == 0 && hasValue)
-            fps = std::atoi(argv[++i]);
-        else if (argv[i][0] != '-' && out == nullptr)
-            out = argv[i];
-        else
-            return usage();
-    }
-    if (out == nullptr || seconds < 0.0 || width < 1 || height < 1 || width > 8192 ||
-        height > 8192 || fps < 1)
+    Options o;
+    if (!parse(argc, argv, o))
         return usage();
+    const bool isStream = isStreamPath(o.out);
+    const bool toStdout = o.out == "-";
+    std::FILE* stream = nullptr;
+    if (isStream) {
+        stream = toStdout ? stdout : std::fopen(o.out.c_str(), "wb");
+        if (stream == nullptr) {
+            std::perror(o.out.c_str());
+            return 1;
+        }
+    }
 
-    OffscreenGL* gl = createOffscreenGL(width, height);
+    OffscreenGL* gl = createOffscreenGL(o.width, o.height);
     if (gl == nullptr)
         return 1;
     setClockSource({steppedCounter, steppedFrequency});
     setCalendarSource(chosenCalendar);
+    auto* ms = new MirrorSystem(o.width, o.height);
 
-    auto* ms = new MirrorSystem(width, height);
-    const std::int64_t endMs = static_cast<std::int64_t>(seconds * 1000.0 + 0.5);
-    for (std::int64_t frame = 1;; ++frame) {
-        nowMs = frame * 1000 / fps;
-        if (nowMs > endMs)
-            nowMs = endMs;
-        ms->drawFrame(kDrawMirrored);
-        if (nowMs == endMs)
-            break;
+    // The frame nearest the time asked for; the run up to it as it would go.
+    const std::int64_t first = std::llround(o.seconds * o.fps);
+    for (std::int64_t f = 1; f < first; ++f)
+        drawRunFrame(*ms, f, o.fps);
+
+    Y4mWriter y4m(stream, o.width, o.height, o.fps);
+    bool ok = !isStream || y4m.start();
+    const bool showProgress = o.frames > 1 && isatty(fileno(stderr));
+    std::vector<unsigned char> rows, image;
+    const double firstTime = static_cast<double>(first * 1000 / o.fps) / 1000.0;
+    for (int k = 0; k < o.frames && ok; ++k) {
+        drawRunFrame(*ms, first + k, o.fps);
+        readFrame(o.width, o.height, rows, image);
+        if (isStream)
+            ok = y4m.writeFrame(image.data());
+        else
+            ok = writePngFile(numberedPath(o.out, k).c_str(), image.data(), o.width, o.height);
+        if (showProgress)
+            std::fprintf(stderr, "\rtamberlo-render: frame %d of %d, %.3f s", k + 1, o.frames, ms->curTime);
     }
-
-    std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    // GL reads bottom row first; PNG wants the top first.
-    std::vector<unsigned char> image(rows.size());
-    const size_t stride = static_cast<size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&image[y * stride], &rows[(height - 1 - y) * stride], stride);
-
-    std::printf("%s: %.3f s, seed %ld, %s, %.2f reflections\n", out, ms->curTime,
-                static_cast<long>(runSeed), ms->isMirrored ? "mirrored" : "fly-through",
-                static_cast<double>(ms->nbrReflections));
+    if (showProgress)
+        std::fputc('\n', stderr);
+    if (isStream && !toStdout && std::fclose(stream) != 0)
+        ok = false;
+    if (isStream && toStdout && std::fflush(stdout) != 0)
+        ok = false;
+    if (!ok)
+        std::fprintf(stderr, "tamberlo-render: cannot write %s\n", o.out.c_str());
+    // The standard output may be the stream itself.
+    else if (!toStdout)
+        std::printf("%s: %d frame%s from %.3f s, seed %ld, %s, %.2f reflections at the last\n", o.out.c_str(),
+                    o.frames, o.frames == 1 ? "" : "s", firstTime, static_cast<long>(runSeed),
+                    ms->isMirrored ? "mirrored" : "fly-through", static_cast<double>(ms->nbrReflections));
     delete ms;
     destroyOffscreenGL(gl);
-    return writePngFile(out, image.data(), width, height) ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -53,11 +53,16 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
     ASSERT_NE(window, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
+    // The picture goes on while the file is written: the screen is taken
+    // again and again from P on, and one of those shows the saved frame.
     screen.key(window, "p");
+    int width = 0, height = 0;
+    std::vector<std::vector<unsigned char>> shots;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until)
+        shots.push_back(screen.screenshot(&width, &height));
     const std::string first = snapshotPath(*program, screen.width(), screen.height(), 1);
     ASSERT_TRUE(waitForFile(first, 10.0)) << first << "\n" << program->errorOutput();
-    int width = 0, height = 0;
-    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
 
     screen.key(window, "p");
     const std::string second = snapshotPath(*program, screen.width(), screen.height(), 2);
@@ -67,10 +72,16 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
     ASSERT_TRUE(png.isRead) << png.error;
     ASSERT_EQ(static_cast<int>(png.width), width);
     ASSERT_EQ(static_cast<int>(png.height), height);
-    const double same = difference(png.rgb, shot, width, height, false);
-    const double flipped = difference(png.rgb, shot, width, height, true);
-    // The picture moves on between the snapshot and the screenshot, a little.
-    EXPECT_LT(same, 12.0);
+    std::size_t best = 0;
+    double same = 1e9;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const double d = difference(png.rgb, shots[i], width, height, false);
+        if (d < same)
+            same = d, best = i;
+    }
+    const double flipped = difference(png.rgb, shots[best], width, height, true);
+    // A shot taken while another frame was half put up differs a little.
+    EXPECT_LT(same, 3.0) << "no screen after P showed the saved frame (" << shots.size() << " taken)";
     EXPECT_LT(same * 3.0, flipped) << "the snapshot is not the picture on screen the right way up";
     EXPECT_TRUE(readPng(second).isRead);
 
