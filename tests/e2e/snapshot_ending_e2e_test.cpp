@@ -1,7 +1,8 @@
 // P pressed just before the picture goes (Esc, F1, the close, a signal, the
 // window minimised) still gives one whole file per press, of the picture of
 // the window it was pressed in. The keys go out together in one xdotool
-// call, so they reach the program in one batch, before its next frame.
+// call with no delay between them, so they reach the program in one batch,
+// before its next frame.
 #include "client_area.h"
 #include "program.h"
 #include "snapshot/png_bytes.h"
@@ -104,7 +105,7 @@ TEST_F(SnapshotEnding, PThenEscapeWritesTheFileBeforeTheRunEnds)
     Program program;
     const Window window = start(program);
     ASSERT_NE(window, 0u);
-    screen.key(window, "p Escape");
+    screen.key(window, "--delay 0 p Escape");
     expectCleanExit(program);
     const std::string name = snapshotName(screen.width(), screen.height(), 1);
     EXPECT_EQ(filesMade(program), std::vector<std::string>{name});
@@ -116,7 +117,7 @@ TEST_F(SnapshotEnding, FivePThenEscapeWriteFiveWholeFilesInOrder)
     Program program;
     const Window window = start(program);
     ASSERT_NE(window, 0u);
-    screen.key(window, "p p p p p Escape");
+    screen.key(window, "--delay 0 p p p p p Escape");
     expectCleanExit(program);
     std::vector<std::string> want;
     for (int n = 1; n <= 5; ++n)
@@ -139,7 +140,7 @@ TEST_F(SnapshotEnding, PThenF1SavesTheFullScreenPicture)
     Program program;
     const Window window = start(program);
     ASSERT_NE(window, 0u);
-    screen.key(window, "p F1");
+    screen.key(window, "--delay 0 p F1");
     const Window framed = screen.waitForWindow("Tamberlo", 20.0, window);
     ASSERT_NE(framed, 0u) << program.errorOutput();
     pauseFor(0.5);

@@ -26,6 +26,8 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -140,14 +142,19 @@ TEST_F(SnapshotWriterTest, SavesInOrderByteForByteWhatLibpngMakesAtItsDefaults)
 // Frames big enough that the first takes a good while to encode.
 TEST_F(SnapshotWriterTest, AtMostFourInFlightTheNextWaitsForTheOldest)
 {
+    // Made beforehand: making one takes long enough, in a sanitizer build,
+    // for the thread to have saved the first before the fourth comes.
+    std::vector<SnapshotFrame> frames;
+    for (int k = 0; k <= SnapshotWriter::kMaxInFlight; ++k)
+        frames.push_back(markedFrame(1200, 900, k, k));
     SnapshotWriter writer;
     for (int k = 0; k < SnapshotWriter::kMaxInFlight; ++k) {
         ASSERT_TRUE(writer.waitForRoom(0.0)) << "frame " << k << " found no room";
-        writer.submit(markedFrame(1200, 900, k, k));
+        writer.submit(std::move(frames[k]));
     }
     EXPECT_FALSE(writer.waitForRoom(0.0)) << "a fifth frame found room while four were in flight";
     EXPECT_TRUE(writer.waitForRoom(120.0));
-    writer.submit(markedFrame(1200, 900, 4, 4));
+    writer.submit(std::move(frames[SnapshotWriter::kMaxInFlight]));
     ASSERT_TRUE(writer.finish(120.0));
     EXPECT_EQ(entries().size(), 5u);
 }
