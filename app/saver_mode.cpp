@@ -31,7 +31,6 @@ int runSaverMode(unsigned long windowId)
         return 1;
     static AppWindow app;
     gAppWindow = &app;
-    app.title = "Tamberlo";
     if (windowId == 0)
         windowId = platformRootWindowId();
     int width = 0, height = 0;
