@@ -1,6 +1,35 @@
 #include "app/application.h"
+#include "app/command_line.h"
+#include "app/saver_mode.h"
 
-int main()
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
-    return runApplication();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const StartRequest request = parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+    switch (request.action) {
+    case StartAction::ownWindow:
+        return runApplication();
+    case StartAction::givenWindow:
+        return runSaverMode(request.windowId);
+    case StartAction::rootWindow:
+        return runSaverMode(0);
+    case StartAction::printUsage:
+        std::fputs(usageText("tamberlo").c_str(), stdout);
+        return 0;
+    case StartAction::printVersion:
+        std::printf("tamberlo %s\n", TAMBERLO_VERSION);
+        return 0;
+    case StartAction::badWindowId:
+        std::fprintf(stderr, "tamberlo: %s\n", request.error.c_str());
+        return 2;
+    case StartAction::badUsage:
+        break;
+    }
+    std::fprintf(stderr, "tamberlo: %s\n%s", request.error.c_str(), usageText("tamberlo").c_str());
+    return 2;
 }

@@ -13,9 +13,14 @@ static bool sizeMessage(SDL_Window* sdl, unsigned kind, PlatformMessage* message
 
 // Turns one SDL event into a message for the window; false for events that
 // have none or belong to another window.
-static bool translate(const SDL_Event& event, SDL_Window* sdl, PlatformMessage* message)
+static bool translate(const SDL_Event& event, PlatformWindow* window, PlatformMessage* message)
 {
+    SDL_Window* sdl = window->sdl;
     const Uint32 id = SDL_GetWindowID(sdl);
+    // What happens to a foreign window is told by the X server alone, and
+    // its keys belong to the screen saver that owns it.
+    if (window->isForeign && event.type != SDL_QUIT && event.type != sdlPrivateEventType)
+        return sdlForeignWindowMessage(event, window, message);
     switch (event.type) {
     case SDL_QUIT:
         *message = {WM_CLOSE, 0, 0};
@@ -48,10 +53,10 @@ static bool translate(const SDL_Event& event, SDL_Window* sdl, PlatformMessage* 
         // The screen saver and monitor power-down are refused here, while
         // the window has the focus: no system command asks the window.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SDL_DisableScreenSaver();
+            sdlRefuseScreenSaver(sdl);
             return false;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            SDL_EnableScreenSaver();
+            sdlAllowScreenSaver();
             return false;
         default:
             return false;
@@ -96,6 +101,10 @@ static bool takePosted(SDL_Window* sdl, PlatformMessage* message)
 
 bool platformPeekMessage(PlatformWindow* window, PlatformMessage* message)
 {
+    if (window->isForeign && sdlForeignWindowIsGone(window)) {
+        *message = {WM_CLOSE, 0, 0};
+        return true;
+    }
     // Posted messages first, as Windows hands them out before input: what a
     // key posts (the full-screen toggle, quit) is done before the next key is
     // looked at, so each repeat of a held F1 gets a re-creation of its own.
@@ -107,7 +116,7 @@ bool platformPeekMessage(PlatformWindow* window, PlatformMessage* message)
     // next poll; without a second look it would wait a whole frame.
     for (int look = 0; look < 2; ++look) {
         while (SDL_PollEvent(&event)) {
-            if (translate(event, window->sdl, message))
+            if (translate(event, window, message))
                 return true;
         }
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)

@@ -3,11 +3,34 @@
 // What the SDL layer's files share; nothing outside platform/ sees it.
 #include <SDL2/SDL.h>
 
+struct PlatformMessage;
+
 struct PlatformWindow {
     SDL_Window* sdl = nullptr;
     void* userData = nullptr;
+    // A window someone else owns (screen-saver mode): its X id and the size
+    // last reported by the X server, which SDL does not follow for it.
+    bool isForeign = false;
+    unsigned long xid = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // The event type that carries the shell's own messages.
 extern Uint32 sdlPrivateEventType;
 extern bool sdlIsVideoStarted;
+
+// SDL_Init of the video subsystem with the hints already set; false, with
+// `failure` and the reason on stderr, when it gives no display.
+bool sdlStartVideo(const char* failure);
+
+// Screen saving refused while our own window has the focus, and allowed
+// again as soon as it loses it or goes.
+void sdlRefuseScreenSaver(SDL_Window* sdl);
+void sdlAllowScreenSaver();
+
+// The X server's word on a foreign window (its size, its destruction) as a
+// message; false for anything else.
+bool sdlForeignWindowMessage(const SDL_Event& event, PlatformWindow* window, PlatformMessage* message);
+// The window has gone without our hearing of it (an X error was seen).
+bool sdlForeignWindowIsGone(PlatformWindow* window);

@@ -26,18 +26,10 @@ static const char* missingDisplayReason()
     return "the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached";
 }
 
-bool platformStartVideo()
+bool sdlStartVideo(const char* failure)
 {
-    // Screen saving is refused only while our window has the focus.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (!driverWasChosen()) {
-        // Only drivers that show something; SDL would otherwise fall back to
-        // drawing nowhere. Wayland only where a compositor is announced.
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && wayland[0] != '\0' ? "wayland,x11,kmsdrm" : "x11,kmsdrm");
-    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "tamberlo: no display to open a window on: %s\n",
+        std::fprintf(stderr, "tamberlo: %s: %s\n", failure,
                      driverWasChosen() ? SDL_GetError() : missingDisplayReason());
         return false;
     }
@@ -45,7 +37,7 @@ bool platformStartVideo()
     const bool headless = driver != nullptr &&
                           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (headless && !driverWasChosen()) {
-        std::fprintf(stderr, "tamberlo: no display to open a window on: %s\n", missingDisplayReason());
+        std::fprintf(stderr, "tamberlo: %s: %s\n", failure, missingDisplayReason());
         SDL_Quit();
         return false;
     }
@@ -59,8 +51,22 @@ bool platformStartVideo()
     return true;
 }
 
+bool platformStartVideo()
+{
+    // Screen saving is refused only while our window has the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!driverWasChosen()) {
+        // Only drivers that show something; SDL would otherwise fall back to
+        // drawing nowhere. Wayland only where a compositor is announced.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && wayland[0] != '\0' ? "wayland,x11,kmsdrm" : "x11,kmsdrm");
+    }
+    return sdlStartVideo("no display to open a window on");
+}
+
 void platformStopVideo()
 {
+    sdlAllowScreenSaver();
     sdlIsVideoStarted = false;
     SDL_Quit();
 }

@@ -72,12 +72,15 @@ void platformDestroyWindow(PlatformWindow* window)
 {
     if (window == nullptr)
         return;
-    // Hidden first, so that no more keys come to it, and the keys it has had
-    // taken into the queue: the window that replaces it handles them.
-    SDL_HideWindow(window->sdl);
-    SDL_PumpEvents();
+    if (!window->isForeign) {
+        sdlAllowScreenSaver();
+        // Hidden first, so that no more keys come to it, and the keys it has
+        // had taken into the queue: the window that replaces it handles them.
+        // A foreign window is not ours to hide.
+        SDL_HideWindow(window->sdl);
+        SDL_PumpEvents();
+    }
     SDL_DestroyWindow(window->sdl);
-    SDL_EnableScreenSaver();
     delete window;
 }
 

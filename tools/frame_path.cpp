@@ -55,9 +55,9 @@ std::string numberedPath(const std::string& pattern, int number)
     if (!findConversion(pattern, &start, &end))
         return pattern;
     // Frame numbers are never negative; width up to two digits, 0 for zero fill.
-    const std::string spec = pattern.substr(start + 1, end - start - 2);
-    const bool zeroFill = !spec.empty() && spec[0] == '0';
-    const size_t width = spec.empty() ? 0 : std::stoul(spec);
+    const std::string flags = pattern.substr(start + 1, end - start - 2);
+    const bool zeroFill = !flags.empty() && flags[0] == '0';
+    const size_t width = flags.empty() ? 0 : std::stoul(flags);
     std::string digits = std::to_string(number);
     if (digits.size() < width)
         digits.insert(0, width - digits.size(), zeroFill ? '0' : ' ');

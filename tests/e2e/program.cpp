@@ -20,12 +20,26 @@ std::string tamberloBinary()
     return path != nullptr ? path : "tamberlo";
 }
 
-Program::Program(const std::vector<std::string>& environment)
+static std::string fileText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+Program::Program(const std::vector<std::string>& environment, const std::vector<std::string>& arguments)
 {
     char pattern[] = "/tmp/tamberlo-e2e-XXXXXX";
     directory_ = mkdtemp(pattern);
     const std::string binary = tamberloBinary();
     const std::string errorPath = directory_ + "/stderr.txt";
+    const std::string outputPath = directory_ + "/stdout.txt";
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ != 0)
         return;
@@ -41,11 +55,12 @@ Program::Program(const std::vector<std::string>& environment)
     if (chdir(directory_.c_str()) != 0)
         _exit(120);
     const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int nothing = open("/dev/null", O_RDWR);
     dup2(nothing, 0);
-    dup2(nothing, 1);
+    dup2(output, 1);
     dup2(error, 2);
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    execv(binary.c_str(), argv.data());
     _exit(127);
 }
 
@@ -87,8 +102,10 @@ bool Program::isRunning()
 
 std::string Program::errorOutput() const
 {
-    std::ifstream file(directory_ + "/stderr.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return fileText(directory_ + "/stderr.txt");
+}
+
+std::string Program::output() const
+{
+    return fileText(directory_ + "/stdout.txt");
 }

@@ -4,12 +4,13 @@
 #include <sys/types.h>
 #include <vector>
 
-// The real tamberlo binary, started in a directory of its own, its stderr
-// kept in a file. Killed if still running when the object goes.
+// The real tamberlo binary, started in a directory of its own, its stdout and
+// stderr kept in files. Killed if still running when the object goes.
 class Program {
 public:
     // Extra environment entries "NAME=value"; "NAME=" alone removes NAME.
-    explicit Program(const std::vector<std::string>& environment = {});
+    explicit Program(const std::vector<std::string>& environment = {},
+                     const std::vector<std::string>& arguments = {});
     ~Program();
 
     pid_t pid() const { return pid_; }
@@ -20,6 +21,7 @@ public:
     bool waitForExit(double seconds, int* code);
     bool isRunning();
     std::string errorOutput() const;
+    std::string output() const;
 
 private:
     pid_t pid_ = -1;

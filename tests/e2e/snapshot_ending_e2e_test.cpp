@@ -30,14 +30,14 @@ std::string snapshotName(int width, int height, int number)
     return name;
 }
 
-// Everything in the program's directory but its own stderr file.
+// Everything in the program's directory but its own stdout and stderr files.
 std::vector<std::string> filesMade(const Program& program)
 {
     std::vector<std::string> names;
     if (DIR* dir = opendir(program.directory().c_str())) {
         while (const dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name != "." && name != ".." && name != "stderr.txt")
+            if (name != "." && name != ".." && name != "stderr.txt" && name != "stdout.txt")
                 names.push_back(name);
         }
         closedir(dir);

@@ -1,19 +1,48 @@
 #!/bin/bash
 # Installs the build into a staging directory, checks what lands there, runs
-# the installed binary on the test display and builds the Debian package.
+# the installed binary on the test display, builds the Debian package, has
+# lintian and apt judge it, and installs it for real where the test may.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+installed_here=
+sudo=
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo -n"; fi
+cleanup() {
+    if [ -n "$installed_here" ]; then
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=300 purge -y tamberlo \
+            >/dev/null 2>&1 || true
+    fi
+    rm -rf "$stage"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$stage/usr" >/dev/null
-for file in bin/tamberlo share/applications/tamberlo.desktop \
-            share/icons/hicolor/256x256/apps/tamberlo.png share/man/man6/tamberlo.6; do
+for file in bin/tamberlo share/applications/tamberlo.desktop share/icons/hicolor/256x256/apps/tamberlo.png \
+            share/man/man6/tamberlo.6.gz share/xscreensaver/config/tamberlo.xml \
+            share/doc/tamberlo/copyright share/doc/tamberlo/changelog.gz; do
     [ -f "$stage/usr/$file" ] || fail "$file was not installed"
 done
 [ -x "$stage/usr/bin/tamberlo" ] || fail "the program is not executable"
+
+# The display mode where XScreenSaver looks for it: a link to the program.
+link=$stage/usr/libexec/xscreensaver/tamberlo
+[ -L "$link" ] || fail "libexec/xscreensaver/tamberlo is not a link"
+[ "$(readlink -f "$link")" = "$(readlink -f "$stage/usr/bin/tamberlo")" ] ||
+    fail "libexec/xscreensaver/tamberlo points at $(readlink "$link")"
+"$link" --version | grep -qx "tamberlo [0-9.]*" || fail "the display mode link does not run the program"
+
+# Its settings description, read back by an XML parser.
+config=$stage/usr/share/xscreensaver/config/tamberlo.xml
+xmllint --noout "$config" || fail "the settings description is not well-formed XML"
+for query in 'string(/screensaver/@name)=tamberlo' 'string(/screensaver/@_label)=Tamberlo' \
+             'string(/screensaver/@gl)=yes' 'string(/screensaver/command/@arg)=--root'; do
+    [ "$(xmllint --xpath "${query%%=*}" "$config")" = "${query#*=}" ] || fail "settings description: ${query%%=*}"
+done
+[ -n "$(xmllint --xpath 'normalize-space(/screensaver/_description)' "$config")" ] ||
+    fail "settings description has no _description"
 
 desktop=$stage/usr/share/applications/tamberlo.desktop
 for key in Type=Application Name=Tamberlo Exec=tamberlo Icon=tamberlo; do
@@ -25,37 +54,77 @@ icon=$stage/usr/share/icons/hicolor/256x256/apps/tamberlo.png
 header=$(od -An -tx1 -j12 -N14 "$icon" | tr -d ' \n')
 [ "$header" = "4948445200000100000001000806" ] || fail "icon is not a 256x256 RGBA PNG: $header"
 
-# The manual page renders cleanly and lists the keys.
-page=$stage/usr/share/man/man6/tamberlo.6
-warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1 || true)
+# The manual page renders cleanly and tells the keys, the options and the
+# screen-saver set-up.
+page=$stage/usr/share/man/man6/tamberlo.6.gz
+warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
 [ -z "$warnings" ] || fail "manual page warnings: $warnings"
 text=$(MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
-for word in KEYS Esc F1 Left Right Up Down M P T; do
-    grep -qw "$word" <<<"$text" || fail "manual page does not mention $word"
+for word in KEYS Esc F1 Left Right Up Down M P T OPTIONS --root --window-id --window --help --version \
+            XSCREENSAVER_WINDOW XSECURELOCK_SAVER; do
+    grep -qw -- "$word" <<<"$text" || fail "manual page does not mention $word"
 done
+grep -qF 'GL: tamberlo --root' <<<"$text" || fail "manual page lacks the ~/.xscreensaver line"
 
-# The installed program runs and quits on Esc.
-if [ -n "${DISPLAY:-}" ]; then
-    "$stage/usr/bin/tamberlo" 2>"$stage/stderr" &
-    pid=$!
+# Runs the program at $1 on the test display and quits it with Esc.
+run_and_quit() {
+    "$1" 2>"$stage/stderr" &
+    local pid=$! window code=0
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tamberlo$' | head -1) ||
-        { kill $pid; cat "$stage/stderr"; fail "the installed program showed no window"; }
+        { kill $pid; cat "$stage/stderr"; fail "$1 showed no window"; }
     xdotool windowfocus --sync "$window" key Escape
-    code=0
-    timeout 15 tail --pid=$pid -f /dev/null || { kill $pid; fail "Esc did not end the installed program"; }
+    timeout 15 tail --pid=$pid -f /dev/null || { kill $pid; fail "Esc did not end $1"; }
     wait $pid || code=$?
-    [ $code -eq 0 ] || { cat "$stage/stderr"; fail "the installed program exited with $code"; }
+    [ $code -eq 0 ] || { cat "$stage/stderr"; fail "$1 exited with $code"; }
+}
+if [ -n "${DISPLAY:-}" ]; then
+    run_and_quit "$stage/usr/bin/tamberlo"
 fi
 
-# The Debian package holds the same files and names its libraries.
+# The Debian package holds the same files, passes lintian without an error
+# and names what it needs.
 (cd "$build" && cpack -G DEB -B "$stage/package" >/dev/null)
 package=$(ls "$stage"/package/*.deb)
 contents=$(dpkg-deb -c "$package")
-for file in ./usr/bin/tamberlo ./usr/share/applications/tamberlo.desktop ./usr/share/man/man6/tamberlo.6; do
+for file in ./usr/bin/tamberlo ./usr/share/applications/tamberlo.desktop ./usr/share/man/man6/tamberlo.6.gz \
+            ./usr/share/xscreensaver/config/tamberlo.xml ./usr/share/doc/tamberlo/copyright; do
     grep -q " $file\$" <<<"$contents" || fail "package lacks $file"
 done
+grep -q ' ./usr/libexec/xscreensaver/tamberlo -> ../../bin/tamberlo$' <<<"$contents" ||
+    fail "package lacks the display mode link"
+report=$(lintian --tag-display-limit 0 "$package" 2>&1 | grep -v 'running with root privileges' || true)
+echo "lintian: ${report:-no tags}"
+! grep -q '^E: ' <<<"$report" || fail "lintian reports errors"
 depends=$(dpkg-deb -f "$package" Depends)
-grep -q libsdl2 <<<"$depends" || fail "package does not depend on SDL: $depends"
+for name in libsdl2 libgl1 libegl1 libgl1-mesa-dri libxss1; do
+    grep -qE "(^|[ ,|])$name([ ,(]|\$)|$name-" <<<"$depends" || fail "package does not depend on $name: $depends"
+done
 recommends=$(dpkg-deb -f "$package" Recommends)
-grep -qw fonts-comic-neue <<<"$recommends" || fail "package does not recommend the overlay's face: $recommends"
+grep -q fonts-comic-neue <<<"$recommends" || fail "package does not recommend the overlay's font: $recommends"
+[ "$(dpkg-deb -f "$package" Section)" = graphics ] || fail "package section is not graphics"
+
+# apt can resolve everything it depends on.
+simulation=$(apt-get install --simulate --no-install-recommends "$package" 2>&1) ||
+    fail "apt cannot install the package: $simulation"
+grep -q '^Inst tamberlo ' <<<"$simulation" || fail "apt would not install it: $simulation"
+
+# Installed for real, as a user would, and run from where it lands; only on
+# a machine that has no tamberlo of its own and lets the test be root.
+if dpkg-query -W -f='${Status}' tamberlo 2>/dev/null | grep -q 'ok installed'; then
+    echo "install test: a tamberlo package is installed already; the real installation is left out"
+elif ! $sudo true 2>/dev/null; then
+    echo "install test: not root; the real installation is left out"
+else
+    exec 9>/tmp/tamberlo-package-test.lock
+    flock 9
+    installed_here=yes
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=300 install -y \
+        --no-install-recommends "$package" >"$stage/apt.log" 2>&1 || { cat "$stage/apt.log"; fail "apt-get install failed"; }
+    [ "$(readlink -f /usr/libexec/xscreensaver/tamberlo)" = /usr/bin/tamberlo ] ||
+        fail "the installed display mode link does not lead to /usr/bin/tamberlo"
+    if [ -n "${DISPLAY:-}" ]; then
+        run_and_quit /usr/bin/tamberlo
+    fi
+    echo "install test: installed with apt-get, ran /usr/bin/tamberlo, removed again"
+fi
 echo "install test: all checks passed"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the arguments ask for. Without any, the desktop program runs as it
+// always has; the options exist for screen savers and lockers, which hand
+// the program a window to draw into.
+enum class StartAction {
+    ownWindow,    // the desktop program: its own window, keys and all
+    givenWindow,  // draw into the X window `windowId`
+    rootWindow,   // draw into the root window of the default screen
+    printUsage,   // --help: the usage on stdout, exit 0
+    printVersion, // --version
+    badUsage,     // `error` on stderr, then the usage, exit 2
+    badWindowId,  // `error` on stderr, exit 2
+};
+
+struct StartRequest {
+    StartAction action = StartAction::ownWindow;
+    unsigned long windowId = 0;
+    std::string error;
+};
+
+// Options may be written with one dash or two, as display modes are by
+// convention. --window-id wins over --root, and --root over --window;
+// XSCREENSAVER_WINDOW (`saverWindow`, null when unset) is read only with
+// --root. --help and --version act where they stand; the first unknown
+// argument is an error.
+StartRequest parseCommandLine(const std::vector<std::string>& arguments, const char* saverWindow);
+
+// An X window id, hexadecimal with 0x or decimal; false for anything else,
+// for 0 and for ids beyond 32 bits.
+bool parseWindowId(const std::string& text, unsigned long* id);
+
+std::string usageText(const char* program);

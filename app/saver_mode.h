@@ -1,0 +1,8 @@
+#pragma once
+
+// Screen-saver mode: the kaleidoscope drawn into a window that a screen saver
+// or a locker owns (or the root window when windowId is 0), until a stop
+// signal or the window's destruction. No key acts, no snapshot is written,
+// screen saving is never held off. Returns the process exit code: 0, or 1
+// when there is no such window or nothing can be drawn into it.
+int runSaverMode(unsigned long windowId);

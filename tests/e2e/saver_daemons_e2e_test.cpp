@@ -1,0 +1,166 @@
+#include "test_window.h"
+#include "unprivileged.h"
+#include "waiting.h"
+#include "x11_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool isInstalled(const char* program)
+{
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string fileText(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "r");
+    std::string text;
+    if (file == nullptr)
+        return text;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, count);
+    std::fclose(file);
+    return text;
+}
+
+// The display mode's process, once its screen saver has started it.
+pid_t waitForDisplayMode(const UnprivilegedHome& home, double seconds)
+{
+    pid_t pid = 0;
+    waitUntil(seconds, [&] {
+        const std::vector<pid_t> found = processesOf(home.program());
+        pid = found.size() == 1 ? found[0] : 0;
+        return pid != 0;
+    });
+    return pid;
+}
+
+// The window the screen saver gave it, as it told it.
+WindowGeometry givenWindow(X11Screen& screen, pid_t pid)
+{
+    const std::string id = environmentOf(pid, "XSCREENSAVER_WINDOW");
+    return screen.geometry(std::strtoul(id.c_str(), nullptr, 0));
+}
+
+// Ended processes whose parent went first come to the test, which can then
+// read their exit status.
+class ScreenSaverDaemon : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
+        ASSERT_TRUE(screen.isOpen());
+        ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    }
+    void TearDown() override
+    {
+        // Orphans handed to the test.
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    }
+    // Reaps the display mode once it has come to the test; false while it
+    // runs or if another process reaped it.
+    bool reaped(pid_t pid, int* code)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != pid)
+            return false;
+        *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+        return true;
+    }
+    X11Screen screen;
+};
+
+TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndDeactivatingEndsItWithZero)
+{
+    ASSERT_TRUE(isInstalled("xscreensaver")) << "scripts/deps.sh test installs xscreensaver";
+    UnprivilegedHome home;
+    home.write(".xscreensaver",
+               "mode: one\n"
+               "selected: 0\n"
+               "splash: False\n"
+               "lock: False\n"
+               "fade: False\n"
+               "unfade: False\n"
+               "dpmsEnabled: False\n"
+               "timeout: 0:30:00\n"
+               "cycle: 0:00:00\n"
+               "programs: \\\n"
+               "  GL: " + home.program() + " --root \\n\n");
+    const pid_t daemon = home.start({"xscreensaver", "--no-splash", "--verbose"}, {}, "xscreensaver.log");
+    ASSERT_TRUE(waitUntil(20.0, [&] { return home.run({"xscreensaver-command", "-version"}) == 0; }))
+        << fileText(home.path() + "/xscreensaver.log");
+
+    ASSERT_EQ(home.run({"xscreensaver-command", "-activate"}), 0);
+    const pid_t mode = waitForDisplayMode(home, 20.0);
+    ASSERT_NE(mode, 0) << "xscreensaver started no display mode\n" << fileText(home.path() + "/xscreensaver.log");
+    const WindowGeometry area = givenWindow(screen, mode);
+    EXPECT_GT(area.width, 0) << "no window in XSCREENSAVER_WINDOW";
+    EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); }))
+        << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xscreensaver.log");
+    EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.2), 0u) << "a window of its own appeared";
+
+    const auto deactivated = std::chrono::steady_clock::now();
+    ASSERT_EQ(home.run({"xscreensaver-command", "-deactivate"}), 0);
+    int code = -1;
+    // Ended, though perhaps not yet reaped: its parent may still be busy.
+    const bool ended = waitUntil(10.0, [&] { return reaped(mode, &code) || hasEnded(mode); });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - deactivated).count();
+    EXPECT_TRUE(ended) << "still running\n" << fileText(home.path() + "/xscreensaver.log");
+    // xscreensaver-gfx exits without waiting for it, which hands it to the test.
+    EXPECT_TRUE(code != -1 || waitUntil(10.0, [&] { return reaped(mode, &code); }))
+        << "its exit status was not seen\n" << fileText(home.path() + "/xscreensaver.log");
+    std::printf("the display mode ended %.3f s after -deactivate, exit code %d\n", seconds, code);
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(code, 0) << fileText(home.path() + "/xscreensaver.log");
+
+    kill(daemon, SIGTERM);
+    waitpid(daemon, nullptr, 0);
+}
+
+TEST_F(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
+{
+    ASSERT_TRUE(isInstalled("xsecurelock")) << "scripts/deps.sh test installs xsecurelock";
+    UnprivilegedHome home;
+    const pid_t locker =
+        home.start({"xsecurelock"}, {"XSECURELOCK_SAVER=" + home.program()}, "xsecurelock.log");
+    const pid_t mode = waitForDisplayMode(home, 20.0);
+    ASSERT_NE(mode, 0) << "xsecurelock started no display mode\n" << fileText(home.path() + "/xsecurelock.log");
+    const WindowGeometry area = givenWindow(screen, mode);
+    EXPECT_GT(area.width, 0) << "no window in XSCREENSAVER_WINDOW";
+    EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); }))
+        << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xsecurelock.log");
+    EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.2), 0u) << "a window of its own appeared";
+
+    const auto stopped = std::chrono::steady_clock::now();
+    kill(locker, SIGTERM);
+    int code = -1;
+    const bool ended = waitUntil(10.0, [&] { return reaped(mode, &code) || hasEnded(mode); });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+    std::printf("the display mode ended %.3f s after xsecurelock was stopped (exit code %d if seen)\n", seconds,
+                code);
+    EXPECT_TRUE(ended) << fileText(home.path() + "/xsecurelock.log");
+    // xsecurelock promises no deadline; this only says it did not linger.
+    EXPECT_LT(seconds, 5.0);
+    if (code != -1) {
+        EXPECT_EQ(code, 0) << "its exit status, seen once its parent had gone";
+    }
+    waitpid(locker, nullptr, 0);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "client_area.h"
+#include "program.h"
+#include "test_window.h"
+#include "waiting.h"
+#include "x11_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool hasSnapshot(const std::string& directory)
+{
+    DIR* dir = opendir(directory.c_str());
+    bool found = false;
+    while (dirent* entry = dir != nullptr ? readdir(dir) : nullptr)
+        found = found || std::string(entry->d_name).rfind("snap_", 0) == 0;
+    if (dir != nullptr)
+        closedir(dir);
+    return found;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+class SaverWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
+        ASSERT_TRUE(screen.isOpen());
+    }
+    X11Screen screen;
+};
+
+// The window a screen saver hands over, with another window partly above it.
+TEST_F(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWithIt)
+{
+    TestWindow target(40, 60, 320, 240);
+    TestWindow above(300, 250, 200, 150);
+    ASSERT_TRUE(target.isOpen() && above.isOpen());
+    int width = 0, height = 0;
+    const std::vector<unsigned char> before = screen.screenshot(&width, &height);
+    const std::vector<Window> stacking = target.stacking();
+
+    Program program({}, {"--window-id", target.hexId()});
+    const WindowGeometry visible{40, 60, 260, 190};
+    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, visible); })) << program.errorOutput();
+    const std::vector<unsigned char> drawn = screen.screenshot(&width, &height);
+    long changedOutside = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inTarget = x >= 40 && x < 360 && y >= 60 && y < 300 && !(x >= 300 && y >= 250);
+            const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+            if (!inTarget && (before[at] != drawn[at] || before[at + 1] != drawn[at + 1] || before[at + 2] != drawn[at + 2]))
+                ++changedOutside;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0) << "pixels outside the window's visible part changed";
+    EXPECT_TRUE(isUntouched(screen, {300, 250, 200, 150})) << "drawn over the window above";
+
+    // Keys belong to the screen saver: no quit, no snapshot, no own window.
+    for (const char* key : {"p", "F1", "t", "Escape"})
+        screen.key(target.id(), key);
+    pauseFor(1.5);
+    EXPECT_TRUE(program.isRunning()) << "a key ended the program";
+    EXPECT_FALSE(hasSnapshot(program.directory())) << "P wrote a snapshot";
+    EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.5), 0u) << "a window of its own appeared";
+
+    target.resize(560, 420);
+    const WindowGeometry right{370, 70, 220, 170}, below{50, 410, 540, 60};
+    EXPECT_TRUE(waitUntil(10.0, [&] { return isDrawn(screen, right) && isDrawn(screen, below); }))
+        << "the area the window grew by is not drawn";
+    const WindowGeometry g = target.geometry();
+    EXPECT_EQ(g.x, 40);
+    EXPECT_EQ(g.y, 60);
+    EXPECT_EQ(g.width, 560);
+    EXPECT_EQ(g.height, 420);
+    EXPECT_TRUE(target.isMapped());
+    EXPECT_EQ(target.title(), "a screen saver's window");
+    EXPECT_EQ(target.stacking(), stacking) << "the stacking order changed";
+
+    const auto destroyed = std::chrono::steady_clock::now();
+    target.destroy();
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(10.0, &code)) << "still running after its window was destroyed";
+    const double seconds = secondsSince(destroyed);
+    std::printf("ended %.3f s after its window was destroyed\n", seconds);
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(code, 0) << program.errorOutput();
+    EXPECT_EQ(program.errorOutput().find("X Error"), std::string::npos) << program.errorOutput();
+}
+
+TEST_F(SaverWindow, LeavesAnUnmappedWindowUnmapped)
+{
+    TestWindow hidden(0, 0, 200, 150, false);
+    Program program({}, {"-window-id", std::to_string(hidden.id())});
+    pauseFor(3.0);
+    EXPECT_TRUE(program.isRunning()) << program.errorOutput();
+    EXPECT_FALSE(hidden.isMapped());
+    EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.5), 0u);
+}
+
+class StopSignal : public SaverWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopSignal, EndsItWithinASecondWithZeroAndUsr1DoesNot)
+{
+    TestWindow target(0, 0, 320, 240);
+    Program program({}, {"--window-id", target.hexId()});
+    const WindowGeometry area{0, 0, 320, 240};
+    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); })) << program.errorOutput();
+
+    kill(program.pid(), SIGUSR1);
+    pauseFor(1.0);
+    ASSERT_TRUE(program.isRunning()) << "SIGUSR1 ended it";
+    EXPECT_TRUE(isDrawn(screen, area));
+
+    const auto sent = std::chrono::steady_clock::now();
+    kill(program.pid(), GetParam());
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(10.0, &code)) << "still running after the signal";
+    const double seconds = secondsSince(sent);
+    std::printf("ended %.3f s after signal %d\n", seconds, GetParam());
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(code, 0) << program.errorOutput();
+    // Left as it was given: the screen saver still shows it.
+    EXPECT_TRUE(target.isMapped()) << "the window was unmapped on the way out";
+    const WindowGeometry g = target.geometry();
+    EXPECT_EQ(g.width, 320);
+    EXPECT_EQ(g.height, 240);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saver, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
