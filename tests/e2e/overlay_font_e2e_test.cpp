@@ -1,3 +1,4 @@
+#include "on_test_display.h"
 #include "program.h"
 #include "waiting.h"
 #include "x11_screen.h"
@@ -45,15 +46,8 @@ int linesMentioning(const std::string& text, const std::string& word)
     return count;
 }
 
-class OverlayFontEndToEnd : public ::testing::Test {
+class OverlayFontEndToEnd : public OnTestDisplay {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-        ASSERT_TRUE(screen.isOpen());
-    }
-
     // Starts the program, shows the overlay with T and counts its pixels;
     // ends the run with Esc and expects a clean exit.
     long overlayPixelsShown(Program& program, long* before)
@@ -74,8 +68,6 @@ protected:
         EXPECT_EQ(code, 0) << program.errorOutput();
         return shown;
     }
-
-    X11Screen screen;
 };
 
 TEST_F(OverlayFontEndToEnd, WithTheSystemFontsTheOverlayShowsText)

@@ -1,5 +1,6 @@
 // The real program's picture in each window F1 makes, on the GL at hand and
 // on a GL so old that it knows neither shaders nor profiles.
+#include "on_test_display.h"
 #include "program.h"
 #include "waiting.h"
 #include "x11_screen.h"
@@ -37,15 +38,8 @@ Look lookAt(X11Screen& screen, Window window)
     return look;
 }
 
-class RendererEndToEnd : public ::testing::Test {
+class RendererEndToEnd : public OnTestDisplay {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-        ASSERT_TRUE(screen.isOpen());
-    }
-
     // Starts, toggles twice with F1 and looks at every window's picture.
     void runThroughTwoToggles(Program& program)
     {
@@ -67,8 +61,6 @@ protected:
         ASSERT_TRUE(program.waitForExit(20.0, &code));
         EXPECT_EQ(code, 0) << program.errorOutput();
     }
-
-    X11Screen screen;
 };
 
 TEST_F(RendererEndToEnd, EveryWindowShowsTheKaleidoscope)

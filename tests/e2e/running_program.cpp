@@ -1,14 +1,5 @@
 #include "running_program.h"
 
-#include <cstdlib>
-
-void RunningProgram::SetUp()
-{
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-    ASSERT_TRUE(screen.isOpen()) << "cannot open the X display";
-}
-
 Window RunningProgram::start(const std::vector<std::string>& environment)
 {
     program = std::make_unique<Program>(environment);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "on_test_display.h"
 #include "program.h"
-#include "x11_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,13 @@
 
 // The real program on the test display: skipped without one; start() runs
 // the program and waits for its first window.
-class RunningProgram : public ::testing::Test {
+class RunningProgram : public OnTestDisplay {
 protected:
     static constexpr double kStartSeconds = 20.0;
-
-    void SetUp() override;
 
     // The program's first window; 0, with a failure and its stderr recorded,
     // when none shows up in time.
     Window start(const std::vector<std::string>& environment = {});
 
-    X11Screen screen;
     std::unique_ptr<Program> program;
 };

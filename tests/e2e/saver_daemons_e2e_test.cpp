@@ -1,3 +1,4 @@
+#include "on_test_display.h"
 #include "test_window.h"
 #include "unprivileged.h"
 #include "waiting.h"
@@ -58,13 +59,13 @@ WindowGeometry givenWindow(X11Screen& screen, pid_t pid)
 
 // Ended processes whose parent went first come to the test, which can then
 // read their exit status.
-class ScreenSaverDaemon : public ::testing::Test {
+class ScreenSaverDaemon : public OnTestDisplay {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-        ASSERT_TRUE(screen.isOpen());
+        OnTestDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     }
     void TearDown() override
@@ -83,7 +84,6 @@ protected:
         *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
         return true;
     }
-    X11Screen screen;
 };
 
 TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndDeactivatingEndsItWithZero)

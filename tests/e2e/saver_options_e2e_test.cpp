@@ -1,3 +1,4 @@
+#include "on_test_display.h"
 #include "program.h"
 #include "test_window.h"
 #include "waiting.h"
@@ -43,14 +44,10 @@ void PrintTo(const TargetCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class SaverTarget : public ::testing::TestWithParam<TargetCase> {};
+class SaverTarget : public OnTestDisplayWithParam<TargetCase> {};
 
 TEST_P(SaverTarget, DrawsWhereTheOptionsSayAndNowhereElse)
 {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-    X11Screen screen;
-    ASSERT_TRUE(screen.isOpen());
     repaintRoot();  // what an earlier run drew there stays until then
     TestWindow a(20, 20, 300, 200), b(400, 20, 300, 200);
     ASSERT_TRUE(a.isOpen() && b.isOpen());

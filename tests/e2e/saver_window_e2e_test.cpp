@@ -1,4 +1,5 @@
 #include "client_area.h"
+#include "on_test_display.h"
 #include "program.h"
 #include "test_window.h"
 #include "waiting.h"
@@ -32,16 +33,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-class SaverWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-        ASSERT_TRUE(screen.isOpen());
-    }
-    X11Screen screen;
-};
+class SaverWindow : public OnTestDisplay {};
 
 // The window a screen saver hands over, with another window partly above it.
 TEST_F(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWithIt)

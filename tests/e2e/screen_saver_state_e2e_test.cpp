@@ -1,3 +1,4 @@
+#include "on_test_display.h"
 #include "program.h"
 #include "screen_saver_state.h"
 #include "test_window.h"
@@ -61,17 +62,13 @@ void PrintTo(const FocusCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class FocusedWindow : public ::testing::TestWithParam<FocusCase> {};
+class FocusedWindow : public OnTestDisplayWithParam<FocusCase> {};
 
 // The server's own screen saver with a two-second timeout: held off while
 // the window has the focus, on soon after it has lost it.
 TEST_P(FocusedWindow, HoldsTheScreenSaverOffOnlyWhileItHasTheFocus)
 {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
     const FocusCase& c = GetParam();
-    X11Screen screen;
-    ASSERT_TRUE(screen.isOpen());
     WindowManager manager;
     ASSERT_TRUE(manager.isRunning()) << "openbox did not start (scripts/deps.sh test installs it)";
     WindowControl control;
@@ -118,12 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A display mode must never keep the screen saver away, focused or not.
-TEST(ScreenSaver, SaverModeNeverHoldsItOff)
+using ScreenSaver = OnTestDisplay;
+
+TEST_F(ScreenSaver, SaverModeNeverHoldsItOff)
 {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-    X11Screen screen;
-    ASSERT_TRUE(screen.isOpen());
     ScreenSaverTimeout timeout(2);
     TestWindow target(0, 0, 320, 240);
     target.focus();

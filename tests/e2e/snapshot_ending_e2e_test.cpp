@@ -4,6 +4,7 @@
 // call with no delay between them, so they reach the program in one batch,
 // before its next frame.
 #include "client_area.h"
+#include "on_test_display.h"
 #include "program.h"
 #include "snapshot/png_bytes.h"
 #include "waiting.h"
@@ -71,15 +72,8 @@ void expectSnapshot(const Program& program, const std::string& name, int width, 
     EXPECT_LT(clear, png.rgb.size() / 3 / 50) << "not a drawn frame";
 }
 
-class SnapshotEnding : public ::testing::Test {
+class SnapshotEnding : public OnTestDisplay {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-        ASSERT_TRUE(screen.isOpen());
-    }
-
     // The program's full-screen window, a few frames in.
     Window start(Program& program)
     {
@@ -96,8 +90,6 @@ protected:
         EXPECT_EQ(code, 0) << program.errorOutput();
         EXPECT_EQ(program.errorOutput().find("snapshot"), std::string::npos) << program.errorOutput();
     }
-
-    X11Screen screen;
 };
 
 TEST_F(SnapshotEnding, PThenEscapeWritesTheFileBeforeTheRunEnds)

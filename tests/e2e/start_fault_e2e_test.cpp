@@ -1,3 +1,4 @@
+#include "on_test_display.h"
 #include "program.h"
 #include "waiting.h"
 #include "x11_screen.h"
@@ -33,17 +34,7 @@ void PrintTo(const NoCompatibilityGl& gl, std::ostream* out)
     *out << gl.environment;
 }
 
-class UnusableGl : public ::testing::TestWithParam<NoCompatibilityGl> {
-protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
-        ASSERT_TRUE(screen.isOpen());
-    }
-
-    X11Screen screen;
-};
+class UnusableGl : public OnTestDisplayWithParam<NoCompatibilityGl> {};
 
 TEST_P(UnusableGl, ShowsTheErrorBoxNamesWhatIsMissingAndExitsWithZero)
 {
