@@ -1,6 +1,6 @@
 #include "app/font_match.h"
+#include "support/font_choice.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -44,21 +44,7 @@ FaceInfo readFace(const FontFile& file)
 // of ours, picks for the overlay's face.
 std::string systemChoice()
 {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Comic Sans MS-12:weight=regular:slant=roman"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcChar8* path = nullptr;
-    std::string file;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-        file = reinterpret_cast<const char*>(path);
-    if (match != nullptr)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return file;
+    return fontconfigChoice("Comic Sans MS-12:weight=regular:slant=roman");
 }
 
 // The system's fontconfig configuration less the alias that the Comic Neue

@@ -1,9 +1,9 @@
 #include "on_test_display.h"
 #include "program.h"
+#include "support/font_choice.h"
 #include "waiting.h"
 #include "x11_screen.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -106,23 +106,7 @@ TEST_F(OverlayFontEndToEnd, WithoutAnyFontTheProgramRunsTheOverlayIsEmptyAndOneL
 // under its plain name.
 std::string comicNeueRegular()
 {
-    // A configuration of its own: the library's global one would outlive
-    // the test and count as a leak.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Comic Neue:weight=regular:slant=roman"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcChar8* path = nullptr;
-    std::string file;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-        file = reinterpret_cast<const char*>(path);
-    if (match != nullptr)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return file;
+    return fontconfigChoice("Comic Neue:weight=regular:slant=roman");
 }
 
 // A word set in the font at a pixel size: rows from the top of the tallest
