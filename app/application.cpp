@@ -17,12 +17,6 @@ bool gShowInfo = false;
 OverlayFont* gOverlayFont = nullptr;
 int gPendingSnapshots = 0;
 
-void resetShellFlags()
-{
-    gShowInfo = false;
-    gPendingSnapshots = 0;
-}
-
 static void pumpMessages(AppWindow& app)
 {
     for (;;) {

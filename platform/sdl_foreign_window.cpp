@@ -60,7 +60,7 @@ static bool windowExists(unsigned long id)
     return exists;
 }
 
-static Display* displayOf(SDL_Window* sdl)
+Display* sdlX11Display(SDL_Window* sdl)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -83,7 +83,7 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
         std::fprintf(stderr, "tamberlo: cannot draw into X window 0x%lx: %s\n", id, SDL_GetError());
         return nullptr;
     }
-    Display* display = displayOf(sdl);
+    Display* display = sdlX11Display(sdl);
     XWindowAttributes attributes;
     if (display != nullptr && XGetWindowAttributes(display, id, &attributes) != 0) {
         XSelectInput(display, id, attributes.your_event_mask | StructureNotifyMask);
@@ -134,7 +134,7 @@ bool sdlForeignWindowIsGone(PlatformWindow* window)
     if (!gSawXError)
         return false;
     gSawXError = false;
-    Display* display = displayOf(window->sdl);
+    Display* display = sdlX11Display(window->sdl);
     XWindowAttributes attributes;
     return display == nullptr || XGetWindowAttributes(display, window->xid, &attributes) == 0;
 }

@@ -16,10 +16,7 @@ void sdlRefuseScreenSaver(SDL_Window* sdl)
     // Through the session's D-Bus screen-saver service where there is one,
     // else by suspending the X screen saver on SDL's connection.
     SDL_DisableScreenSaver();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11)
-        gSuspendedOn = info.info.x11.display;
+    gSuspendedOn = sdlX11Display(sdl);
 }
 
 void sdlAllowScreenSaver()

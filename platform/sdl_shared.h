@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 struct PlatformMessage;
+struct _XDisplay;
 
 struct PlatformWindow {
     SDL_Window* sdl = nullptr;
@@ -23,6 +24,9 @@ extern bool sdlIsVideoStarted;
 // SDL_Init of the video subsystem with the hints already set; false, with
 // `failure` and the reason on stderr, when it gives no display.
 bool sdlStartVideo(const char* failure);
+
+// The X connection SDL draws the window through; null off X11.
+_XDisplay* sdlX11Display(SDL_Window* sdl);
 
 // Screen saving refused while our own window has the focus, and allowed
 // again as soon as it loses it or goes.

@@ -116,12 +116,6 @@ void PatternScene::drawBackdrop()
     enterSpriteFrame(t, textureName(textures, kPicture));
 }
 
-void PatternScene::beginSprites()
-{
-    useBlendedTextureState();
-    enterSpriteFrame(ms->curTime, textureName(textures, kPicture));
-}
-
 void PatternScene::endDraw()
 {
     glPopMatrix();

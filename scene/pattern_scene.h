@@ -40,8 +40,6 @@ struct PatternScene {
     void drawSprites();
 
     void drawBackdrop();
-    // The sprites' state and frame alone, for a backdrop drawn otherwise.
-    void beginSprites();
     void endDraw();
 
     // The clouds' minification filter for the view size now in force.

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+// The scene's sprites, always visited in index order: with the depth test
+// off, later sprites cover earlier ones.
+constexpr int kNbrSprites = 10;
+
 // One cell of the sprite picture, in texture coordinates: its top-left
 // corner and side. The four quarter-size cells are drawn at half scale so
 // their pixels come out as large as those of the half-size ones.
-// The scene's sprites, always visited in index order.
-constexpr int kNbrSprites = 10;
-
 struct SpriteTile {
     float texU;
     float texV;

@@ -3,9 +3,6 @@
 
 #include <new>
 
-// Always in index order: with the depth test off, later sprites cover
-// earlier ones.
-
 void PatternScene::createSprites()
 {
     sprites = new (std::nothrow) Sprite[kNbrSprites];
