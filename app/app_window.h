@@ -33,3 +33,6 @@ extern OverlayFont* gOverlayFont;
 // read for them before it is presented, or drawn for them alone when the
 // window is minimised or its pass is ending.
 extern int gPendingSnapshots;
+
+// The overlay off and no snapshot pending, as a run starts.
+void resetShellFlags();

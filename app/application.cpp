@@ -17,6 +17,12 @@ bool gShowInfo = false;
 OverlayFont* gOverlayFont = nullptr;
 int gPendingSnapshots = 0;
 
+void resetShellFlags()
+{
+    gShowInfo = false;
+    gPendingSnapshots = 0;
+}
+
 static void pumpMessages(AppWindow& app)
 {
     for (;;) {

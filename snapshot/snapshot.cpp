@@ -12,7 +12,9 @@
 // end of the run cannot wait for it any longer.
 static SnapshotWriter* writer = nullptr;
 
-void readSnapshotFrame(SnapshotFrame& frame)
+// The pixels of the current read buffer, rows tightly packed whatever the
+// width; the caller's pack state is kept.
+static void readSnapshotFrame(SnapshotFrame& frame)
 {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

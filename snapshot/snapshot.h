@@ -1,7 +1,6 @@
 #pragma once
 
 struct MirrorState;
-struct SnapshotFrame;
 
 // Number of the latest snapshot of the run; the first one is 1. Counted by
 // the thread that saves the snapshots.
@@ -28,7 +27,3 @@ void writeSnapshot(const MirrorState& ms);
 // Waits, at most seconds, until every snapshot handed over is saved; true
 // when they all are. One line of stderr for each that is not.
 bool finishSnapshots(double seconds = kSnapshotFinishSeconds);
-
-// The pixels of the current read buffer, rows tightly packed whatever the
-// width; the caller's pack state is kept.
-void readSnapshotFrame(SnapshotFrame& frame);

@@ -80,9 +80,9 @@ protected:
 
     void TearDown() override
     {
-        gPendingSnapshots = 0;
+        resetShellFlags();
         ms.reset();
-        setClockSource({platformCounter, platformCounterFrequency});
+        resetClock();
         std::filesystem::current_path(startDir);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
