@@ -6,20 +6,22 @@
 #include <cstdio>
 
 struct FrameRenderer {
-    OnePassRenderer* onePass = nullptr;
+    OnePassRenderer* onePass;  // never null
 };
 
 FrameRenderer* gFrameRenderer = nullptr;
 
 FrameRenderer* createFrameRenderer(RendererChoice wanted)
 {
-    auto* renderer = new FrameRenderer;
-    if (wanted == RendererChoice::OnePass) {
-        renderer->onePass = createOnePassRenderer();
-        if (renderer->onePass == nullptr)
-            std::fprintf(stderr, "tamberlo: no shaders here; drawing in the fixed-function passes\n");
+    // The designed passes need nothing made: null draws them.
+    if (wanted != RendererChoice::OnePass)
+        return nullptr;
+    OnePassRenderer* onePass = createOnePassRenderer();
+    if (onePass == nullptr) {
+        std::fprintf(stderr, "tamberlo: no shaders here; drawing in the fixed-function passes\n");
+        return nullptr;
     }
-    return renderer;
+    return new FrameRenderer{onePass};
 }
 
 void destroyFrameRenderer(FrameRenderer* renderer)
@@ -32,7 +34,7 @@ void destroyFrameRenderer(FrameRenderer* renderer)
 
 bool drawsInOnePass(const FrameRenderer* renderer, const MirrorSystem& ms)
 {
-    return renderer != nullptr && renderer->onePass != nullptr && onePassCanDraw(ms);
+    return renderer != nullptr && onePassCanDraw(ms);
 }
 
 void drawKaleidoscope(FrameRenderer* renderer, MirrorSystem& ms, int flags)

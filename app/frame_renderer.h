@@ -17,6 +17,8 @@ constexpr RendererChoice kProgramRenderer = RendererChoice::Reference;
 // the context current, released before it (F1 makes a new one).
 struct FrameRenderer;
 
+// Null for the reference, and for the one pass where it cannot run: the
+// reference costs nothing to make.
 FrameRenderer* createFrameRenderer(RendererChoice wanted);
 void destroyFrameRenderer(FrameRenderer* renderer);
 

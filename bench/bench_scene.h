@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/bench_clock.h"
+
 #include <cstdint>
 
 struct MirrorSystem;
@@ -43,6 +45,3 @@ void drawBackdropFrame(MirrorSystem& ms);
 
 void presentOffscreen();
 
-// Seconds of a monotonic clock, and of the process's CPU time (all threads).
-double wallSeconds();
-double cpuSeconds();

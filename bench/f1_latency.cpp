@@ -6,6 +6,8 @@
 // server hands the key press to the window (this client listens for it
 // too); a frame is on screen when the window's pixels show the blue of
 // the gradient behind the pattern.
+#include "bench/bench_clock.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -16,20 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
 Display* display = nullptr;
-
-double now()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 int ignoreErrors(Display*, XErrorEvent*)
 {
@@ -58,7 +52,7 @@ bool isViewable(Window window)
 // instead of the window's.
 Window waitForMap(double deadline)
 {
-    while (now() < deadline) {
+    while (wallSeconds() < deadline) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -79,7 +73,7 @@ Window waitForMap(double deadline)
 
 bool waitForEvent(int type, Window window, double deadline)
 {
-    while (now() < deadline) {
+    while (wallSeconds() < deadline) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -120,7 +114,7 @@ bool showsAFrame(Window window)
 
 bool waitForFrame(Window window, double deadline)
 {
-    while (now() < deadline) {
+    while (wallSeconds() < deadline) {
         if (showsAFrame(window))
             return true;
         usleep(1000);
@@ -152,24 +146,18 @@ void reap(pid_t pid)
 // The moment the server delivers the key press to the window.
 bool waitForKeyPress(Window window, double deadline, double* at)
 {
-    while (now() < deadline) {
+    while (wallSeconds() < deadline) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == KeyPress && event.xkey.window == window) {
-                *at = now();
+                *at = wallSeconds();
                 return true;
             }
         }
         usleep(100);
     }
     return false;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 }  // namespace
@@ -199,7 +187,7 @@ int main(int argc, char** argv)
     char directory[] = "/tmp/tamberlo-f1-XXXXXX";
     if (mkdtemp(directory) == nullptr)
         return 1;
-    const double started = now();
+    const double started = wallSeconds();
     const pid_t program = fork();
     if (program == 0) {
         if (chdir(directory) != 0)
@@ -216,7 +204,7 @@ int main(int argc, char** argv)
         kill(program, SIGKILL);
         return 1;
     }
-    const double firstFrame = now() - started;
+    const double firstFrame = wallSeconds() - started;
     usleep(2000000);
 
     std::vector<double> toFrame[2], toGone[2], toMap[2];
@@ -227,21 +215,21 @@ int main(int argc, char** argv)
         XSync(display, False);
         const pid_t typist = pressKey(window, "F1");
         double pressed = 0.0;
-        const double deadline = now() + 20.0;
+        const double deadline = wallSeconds() + 20.0;
         const bool isPressed = waitForKeyPress(window, deadline, &pressed);
         reap(typist);
         if (!isPressed || !waitForEvent(DestroyNotify, window, deadline)) {
             failed = true;
             break;
         }
-        const double gone = now();
+        const double gone = wallSeconds();
         const Window next = waitForMap(deadline);
-        const double mapped = now();
+        const double mapped = wallSeconds();
         if (next == 0 || !waitForFrame(next, deadline)) {
             failed = true;
             break;
         }
-        const double shown = now();
+        const double shown = wallSeconds();
         toGone[way].push_back(gone - pressed);
         toMap[way].push_back(mapped - pressed);
         toFrame[way].push_back(shown - pressed);
@@ -270,9 +258,9 @@ int main(int argc, char** argv)
             continue;
         std::printf("RESULT F1 %s: first frame of the new window %.0f ms after the key (median of %zu, slowest "
                     "%.0f ms); old window gone at %.0f ms, new one mapped at %.0f ms\n",
-                    ways[way], median(toFrame[way]) * 1e3, toFrame[way].size(),
-                    *std::max_element(toFrame[way].begin(), toFrame[way].end()) * 1e3, median(toGone[way]) * 1e3,
-                    median(toMap[way]) * 1e3);
+                    ways[way], upperMedian(toFrame[way]) * 1e3, toFrame[way].size(),
+                    *std::max_element(toFrame[way].begin(), toFrame[way].end()) * 1e3, upperMedian(toGone[way]) * 1e3,
+                    upperMedian(toMap[way]) * 1e3);
     }
     return 0;
 }

@@ -16,7 +16,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,12 +68,6 @@ void draw(Piece piece, MirrorSystem& ms, OnePassRenderer& onePass)
     presentOffscreen();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -120,7 +113,7 @@ int main(int argc, char** argv)
         }
         double m[kNbrPieces];
         for (int p = 0; p < kNbrPieces; ++p)
-            m[p] = median(cpu[p]);
+            m[p] = upperMedian(cpu[p]);
         char name[32];
         if (setup.isFlyThrough)
             std::snprintf(name, sizeof name, "fly-through");

@@ -6,6 +6,8 @@
 // seconds after each P, against the limit of 2.5 times the usual interval
 // or 100 ms, whichever is larger. Then five P at once, one more than may be
 // in flight, and Esc; the files are counted.
+#include "bench/bench_clock.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <dirent.h>
@@ -16,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,6 @@ Display* display = nullptr;
 int damageEvent = 0;
 Window window = 0;
 std::vector<double> swaps;  // seconds, one a swap
-
-double now()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 int ignoreErrors(Display*, XErrorEvent*)
 {
@@ -70,7 +64,7 @@ void pump(double* keyAt = nullptr)
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        const double t = now();
+        const double t = wallSeconds();
         if (event.type == damageEvent + XDamageNotify) {
             if (swaps.empty() || t - swaps.back() > 0.003)
                 swaps.push_back(t);
@@ -82,17 +76,11 @@ void pump(double* keyAt = nullptr)
 
 void watchFor(double seconds, double* keyAt = nullptr)
 {
-    const double end = now() + seconds;
-    while (now() < end) {
+    const double end = wallSeconds() + seconds;
+    while (wallSeconds() < end) {
         pump(keyAt);
         usleep(200);
     }
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // Intervals between the swaps in [from, to).
@@ -129,8 +117,8 @@ double press(const char* keys)
         _exit(127);
     }
     double keyAt = 0.0;
-    const double start = now();
-    while (keyAt == 0.0 && now() < start + 2.0) {
+    const double start = wallSeconds();
+    while (keyAt == 0.0 && wallSeconds() < start + 2.0) {
         pump(&keyAt);
         usleep(100);
     }
@@ -179,8 +167,8 @@ int main(int argc, char** argv)
         execl(binary, binary, static_cast<char*>(nullptr));
         _exit(127);
     }
-    const double deadline = now() + 20.0;
-    while (window == 0 && now() < deadline) {
+    const double deadline = wallSeconds() + 20.0;
+    while (window == 0 && wallSeconds() < deadline) {
         window = findTitled(DefaultRootWindow(display), "Tamberlo");
         usleep(20000);
     }
@@ -194,10 +182,10 @@ int main(int argc, char** argv)
     XSync(display, False);
 
     watchFor(3.0);  // past the start
-    const double calmFrom = now();
+    const double calmFrom = wallSeconds();
     watchFor(4.0);
-    const std::vector<double> calm = intervals(calmFrom, now());
-    const double usual = median(calm);
+    const std::vector<double> calm = intervals(calmFrom, wallSeconds());
+    const double usual = upperMedian(calm);
     // What the machine does to the picture with no P at all.
     const double calmLongest = calm.empty() ? 0.0 : *std::max_element(calm.begin(), calm.end());
     const double limit = std::max(2.5 * usual, 0.100);
@@ -229,7 +217,7 @@ int main(int argc, char** argv)
     std::printf("RESULT snapshot stall: usual frame interval %.1f ms (longest over 4 s without P %.1f ms); longest "
                 "within 2 s after P %.1f ms (median of %zu presses %.1f ms), limit %.1f ms: %s; five P at once "
                 "(the fifth waits for room) %.1f ms; %d of %d files saved\n",
-                usual * 1e3, calmLongest * 1e3, worst * 1e3, longest.size(), median(longest) * 1e3, limit * 1e3,
+                usual * 1e3, calmLongest * 1e3, worst * 1e3, longest.size(), upperMedian(longest) * 1e3, limit * 1e3,
                 !longest.empty() && worst <= limit ? "met" : "NOT met", burst * 1e3, files, presses + 5);
     return 0;
 }

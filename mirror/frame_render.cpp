@@ -37,15 +37,9 @@ void MirrorSystem::drawWedges()
 {
     WedgePlan plan;
     planWedges(*this, plan);
+
     glPushMatrix();
     scene->drawBackdrop();
-    drawCopies(plan);
-    glPopMatrix();
-    scene->endDraw();
-}
-
-void MirrorSystem::drawCopies(const WedgePlan& plan)
-{
     if (plan.isClipped) {
         glEnable(GL_CLIP_PLANE0);
         glEnable(GL_CLIP_PLANE1);
@@ -74,4 +68,6 @@ void MirrorSystem::drawCopies(const WedgePlan& plan)
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CLIP_PLANE1);
     glFrontFace(GL_CCW);
+    glPopMatrix();
+    scene->endDraw();
 }

@@ -3,7 +3,6 @@
 #include "mirror/mirror_state.h"
 
 struct PatternScene;
-struct WedgePlan;
 
 // Bit of drawFrame's flag word that asks for mirrored replication.
 constexpr int kDrawMirrored = 0x10000;
@@ -30,7 +29,5 @@ struct MirrorSystem : MirrorState {
     // The same drawing of the frame advanceFrame left, without moving it on.
     void drawPicture();
     void drawWedges();
-    // The sprites once per copy, in the frame drawBackdrop leaves.
-    void drawCopies(const WedgePlan& plan);
     void handleKey(int key);
 };
