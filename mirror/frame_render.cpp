@@ -1,4 +1,5 @@
 #include "app/frame_clock.h"
+#include "mirror/mirror_state.h"
 #include "mirror/mirror_system.h"
 #include "mirror/wedge_plan.h"
 #include "scene/pattern_scene.h"
@@ -26,9 +27,9 @@ void MirrorSystem::drawFrame(int flags)
 void MirrorSystem::drawPicture()
 {
     glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
-    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     drawWedges();
     glFlush();
 }

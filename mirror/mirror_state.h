@@ -2,6 +2,9 @@
 
 #include "mirror/vec3.h"
 
+// The camera: on the z axis this far out, looking at the origin.
+constexpr double kEyeDistance = 5.5;
+
 // Everything of the kaleidoscope that is plain numbers: wedge geometry,
 // reflection count and its glides, frame clock, viewport. No GL here, so the
 // geometry, the keys and the clock can be exercised without a context.

@@ -80,7 +80,6 @@ bool onePassCanDraw(const MirrorSystem& ms)
 
 namespace {
 
-constexpr double kEyeDistance = 5.5;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 struct Turn {
@@ -223,18 +222,15 @@ void useProgram(const OnePassRenderer& r, int variant, const FrameValues& v)
     glUniform4fv(u.spriteLook, kNbrSprites, r.look);
 }
 
-void vertex(const MirrorSystem& ms, double ndcX, double ndcY, double depth)
+void vertex(const MirrorSystem& ms, double ndcX, double ndcY)
 {
     float sky[4], place[4];
     cornerValues(ms, ndcX, ndcY, sky, place);
     glMultiTexCoord4fv(GL_TEXTURE0, sky);
     glMultiTexCoord4fv(GL_TEXTURE1, place);
-    glVertex3d(ndcX, ndcY, depth);
+    glVertex2d(ndcX, ndcY);
 }
 
-// The parts of the screen, nearest first; the depth test lets each pixel be
-// shaded by the first part that covers it only.
-constexpr double kLogoDepth = -0.75, kSpritesDepth = -0.5, kScreenDepth = -0.25;
 constexpr int kCircleSides = 32;
 
 void drawLogoBox(const MirrorSystem& ms, double aspect)
@@ -244,10 +240,10 @@ void drawLogoBox(const MirrorSystem& ms, double aspect)
     const double x0 = 3.0 / kEyeDistance / aspect - margin, x1 = 7.0 / kEyeDistance / aspect + margin;
     const double y0 = -5.25 / kEyeDistance - margin, y1 = -4.75 / kEyeDistance + margin;
     glBegin(GL_QUADS);
-    vertex(ms, x0, y0, kLogoDepth);
-    vertex(ms, x1, y0, kLogoDepth);
-    vertex(ms, x1, y1, kLogoDepth);
-    vertex(ms, x0, y1, kLogoDepth);
+    vertex(ms, x0, y0);
+    vertex(ms, x1, y0);
+    vertex(ms, x1, y1);
+    vertex(ms, x0, y1);
     glEnd();
 }
 
@@ -257,10 +253,10 @@ void drawSpriteCircle(const MirrorSystem& ms, double aspect, double reach)
     const double pixel = ms.viewHeight > 0 ? 2.0 / ms.viewHeight : 0.0;
     const double radius = (reach + pixel) / std::cos(3.14159265358979323846 / kCircleSides);
     glBegin(GL_TRIANGLE_FAN);
-    vertex(ms, 0.0, 0.0, kSpritesDepth);
+    vertex(ms, 0.0, 0.0);
     for (int i = 0; i <= kCircleSides; ++i) {
         const double a = 2.0 * 3.14159265358979323846 * i / kCircleSides;
-        vertex(ms, radius * std::cos(a) / aspect, radius * std::sin(a), kSpritesDepth);
+        vertex(ms, radius * std::cos(a) / aspect, radius * std::sin(a));
     }
     glEnd();
 }
@@ -268,10 +264,10 @@ void drawSpriteCircle(const MirrorSystem& ms, double aspect, double reach)
 void drawScreen(const MirrorSystem& ms)
 {
     glBegin(GL_QUADS);
-    vertex(ms, -1.0, -1.0, kScreenDepth);
-    vertex(ms, 1.0, -1.0, kScreenDepth);
-    vertex(ms, 1.0, 1.0, kScreenDepth);
-    vertex(ms, -1.0, 1.0, kScreenDepth);
+    vertex(ms, -1.0, -1.0);
+    vertex(ms, 1.0, -1.0);
+    vertex(ms, 1.0, 1.0);
+    vertex(ms, -1.0, 1.0);
     glEnd();
 }
 
@@ -298,19 +294,16 @@ void drawOnePass(OnePassRenderer& r, MirrorSystem& ms)
     backdropValues(ms, values);
     spriteValues(r, ms, values);
     const double aspect = ms.viewHeight > 0 ? static_cast<double>(ms.viewWidth) / ms.viewHeight : 1.0;
-    // Every pixel is written once, by the nearest part: only depth to clear.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    useProgram(r, kWithLogoAndSprites, values);
-    drawLogoBox(ms, aspect);
-    useProgram(r, kWithSprites, values);
-    drawSpriteCircle(ms, aspect, r.reach);
+    // Each part overwrites the wider one before it: the logo's box and the
+    // sprites' circle need the costlier programs only where they lie.
     useProgram(r, kBackdropOnly, values);
     drawScreen(ms);
+    useProgram(r, kWithSprites, values);
+    drawSpriteCircle(ms, aspect, r.reach);
+    useProgram(r, kWithLogoAndSprites, values);
+    drawLogoBox(ms, aspect);
     glUseProgram(0);
     // As the designed passes leave it.
-    glDepthFunc(GL_LEQUAL);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CCW);

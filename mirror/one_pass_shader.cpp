@@ -5,7 +5,7 @@ varying vec4 sky;
 varying vec4 place;
 void main()
 {
-    gl_Position = vec4(gl_Vertex.xyz, 1.0);
+    gl_Position = vec4(gl_Vertex.xy, 0.0, 1.0);
     sky = gl_MultiTexCoord0;
     place = gl_MultiTexCoord1;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 // GLSL 1.20 sources of the one-pass kaleidoscope. Vertices are given in
-// normalised device coordinates (x, y and a depth that orders the parts of
-// the screen); each carries, in gl_MultiTexCoord0, the point's
+// normalised device coordinates; each carries, in gl_MultiTexCoord0, the point's
 // place on the gradient square (xy) and on the cloud square (zw), and in
 // gl_MultiTexCoord1 its logo texture coordinates (xy) and its direction in
 // the sprites' frame, per unit of depth in front of the eye (zw). Every

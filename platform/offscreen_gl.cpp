@@ -42,13 +42,13 @@ OffscreenGL* createOffscreenGL(int width, int height)
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
         EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
         EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-        EGL_DEPTH_SIZE, 16,
+        EGL_DEPTH_SIZE, 0,
         EGL_NONE,
     };
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(gl->display, configAttribs, &config, 1, &count) || count < 1) {
-        fail(gl, "no RGBA pbuffer configuration with a depth buffer");
+        fail(gl, "no RGBA pbuffer configuration");
         return nullptr;
     }
     const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -91,6 +92,14 @@ static double seamDistance(double x, double y, int width, int height, const Mirr
     for (int k = 0; k <= ms.nbrRef; ++k)
         ray(base + k * a);
     return best;
+}
+
+int largestDifference(const Pixels& a, const Pixels& b)
+{
+    int largest = a.size() == b.size() ? 0 : 255;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
 }
 
 Agreement compareFrames(const Pixels& reference, const Pixels& other, int width, int height,

@@ -30,6 +30,9 @@ using Pixels = std::vector<unsigned char>;
 // RGB of the back buffer, bottom row first.
 Pixels readBackBuffer(int width, int height);
 
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const Pixels& a, const Pixels& b);
+
 // How far one picture is from another, and where the larger differences lie.
 struct Agreement {
     double meanDifference = 0.0;  // over every channel of every pixel, in 1/255
