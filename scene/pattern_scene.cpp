@@ -5,12 +5,10 @@
 #include "mirror/mirror_state.h"
 #include "mirror/random.h"
 #include "scene/sprite.h"
-#include "scene/sprite_look.h"
 
 #include <GL/gl.h>
 
 #include <new>
-#include <vector>
 
 PatternScene* theScene = nullptr;
 
@@ -66,22 +64,4 @@ void PatternScene::loadTextures()
         loadJpegResource(textures[2], "LOGO_MASK");
     }
     glDisable(GL_LIGHTING);
-    measureTiles();
-}
-
-void PatternScene::measureTiles()
-{
-    const TextureImage& picture = textures != nullptr ? textures[0] : TextureImage{};
-    if (picture.textureId == 0 || picture.width <= 0 || picture.height <= 0)
-        return;
-    // Read back as uploaded: one source for what is drawn and what is measured.
-    std::vector<unsigned char> alpha(static_cast<size_t>(picture.width) * picture.height);
-    GLint packing = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packing);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, picture.textureId);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, packing);
-    for (int t = 0; t < 7; ++t)
-        tileReaches[t] = tileReach(alpha.data(), picture.width, picture.height, spriteTile(t));
 }

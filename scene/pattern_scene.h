@@ -47,10 +47,6 @@ struct PatternScene {
     // Texture name of the picture (0), clouds (1) or logo (2); 0 when absent.
     unsigned textureOf(int index) const;
     int cloudMinFilter = 0x2703;  // GL_LINEAR_MIPMAP_LINEAR, as uploaded
-    // How far each tile's picture reaches from its centre (see tileReach);
-    // 2, beyond the corners, until measured.
-    double tileReaches[7] = {2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0};
-    void measureTiles();
 };
 
 // The scene built last.

@@ -1,12 +1,9 @@
 #include "scene/sprite.h"
 
-#include "images/texture_image.h"
 #include "mirror/mirror_state.h"
 #include "mirror/random.h"
 #include "scene/display_mode.h"
 #include "scene/pattern_scene.h"
-#include "scene/sprite_look.h"
-#include "scene/sprite_outline.h"
 
 #include <GL/gl.h>
 
@@ -59,24 +56,6 @@ void Sprite::respawn(PatternScene& scene)
     trackZ = static_cast<float>(2 * frand());
 }
 
-// How much of the quad to draw this frame. The corners lie at z = 1 in the
-// sprite's frame, parallel to the screen.
-static void chooseReach(Sprite& s, const PatternScene& scene)
-{
-    // Cut into wedges, most of a quad's clear corners fall outside its copy
-    // anyway, and the outline's many edges cost more than they save there.
-    if (scene.ms->isMirrored) {
-        s.reach = 2.0f;
-        return;
-    }
-    const int width = scene.textures != nullptr ? scene.textures[0].width : 0;
-    const double halfSideTexels = s.texW * width * 0.5;
-    const double halfSide = isFlyThrough ? 2.0 * s.scale : s.scale;
-    const double distance = kEyeDistance - (s.pos.z + 1.0);
-    const double texels = texelsPerPixel(distance, halfSide, halfSideTexels, scene.ms->viewHeight);
-    s.reach = static_cast<float>(spriteReach(texels, halfSideTexels, scene.tileReaches[s.tile]));
-}
-
 void Sprite::update(PatternScene& scene)
 {
     const float now = scene.ms->curTime;
@@ -101,7 +80,6 @@ void Sprite::update(PatternScene& scene)
     }
     alpha = fadeOpacity(alpha, now);
     rotation = spin * life;
-    chooseReach(*this, scene);
 }
 
 void Sprite::draw() const
@@ -111,19 +89,18 @@ void Sprite::draw() const
     glRotatef(-rotation, 0.0f, 0.0f, 1.0f);
     const float s = isFlyThrough ? 2.0f * scale : scale;
     glScalef(s, s, 1.0f);
-    // Only the part of the quad that can show: the clear rest would blend
-    // to nothing at the full cost of a textured pixel.
-    OutlinePoint outline[kMaxOutlinePoints];
-    const int n = spriteOutline(reach, outline);
-    glBegin(GL_POLYGON);
+    glBegin(GL_QUADS);
     glNormal3f(0.0f, 0.0f, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
     // The tile's first stored row along the top edge: upright, counter-clockwise.
-    for (int i = 0; i < n; ++i) {
-        const OutlinePoint& p = outline[i];
-        glTexCoord2f(texU + (p.x + 1.0f) * 0.5f * texW, texV + (1.0f - p.y) * 0.5f * texH);
-        glVertex3f(p.x, p.y, 1.0f);
-    }
+    glTexCoord2f(texU, texV + texH);
+    glVertex3f(-1.0f, -1.0f, 1.0f);
+    glTexCoord2f(texU + texW, texV + texH);
+    glVertex3f(1.0f, -1.0f, 1.0f);
+    glTexCoord2f(texU + texW, texV);
+    glVertex3f(1.0f, 1.0f, 1.0f);
+    glTexCoord2f(texU, texV);
+    glVertex3f(-1.0f, 1.0f, 1.0f);
     glEnd();
     glPopMatrix();
 }

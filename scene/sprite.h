@@ -40,8 +40,6 @@ struct Sprite {
     float lane = 0.0f;           // fly-through x is 4 * lane
     float trackY = 0.0f;         // mirrored-mode height, -2.4 to 0
     float trackZ = 0.0f;         // mirrored-mode depth, 0 to 2
-    float reach = 2.0f;          // this frame: nothing shows beyond, in half sides;
-                                 // 2 (past the corners) draws the whole quad
 
     void init(PatternScene& scene, std::int32_t index);
     void respawn(PatternScene& scene);
