@@ -6,7 +6,7 @@
 struct OffscreenGL;
 
 // Creates a compatibility-profile context with an RGBA pbuffer of the given
-// size, as the window has it (no depth buffer), and makes it current. Null on failure, with the
-// reason on stderr.
+// size and, as the window, no depth buffer, and makes it current. Null on
+// failure, with the reason on stderr.
 OffscreenGL* createOffscreenGL(int width, int height);
 void destroyOffscreenGL(OffscreenGL* gl);

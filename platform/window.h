@@ -18,7 +18,7 @@ bool platformDesktopSize(int* width, int* height);
 
 // A hidden window whose client area is width by height (the whole desktop,
 // borderless and above the others, when fullScreen), with a double-buffered
-// RGBA visual and a depth buffer of at least 16 bits. userData is handed back
+// RGBA visual and no depth buffer. userData is handed back
 // by platformWindowUserData.
 PlatformWindow* platformCreateWindow(const char* title, int width, int height, bool fullScreen,
                                      void* userData);
