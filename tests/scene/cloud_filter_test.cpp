@@ -43,8 +43,8 @@ TEST(CloudFilter, TheFrameChoosesByItsViewAndMagnifiedThePixelsDoNotChange)
         ASSERT_NE(gl, nullptr);
         {
             auto ms = playTo({"24 reflections", false, 15.0f}, c.width, c.height);
-            // Mesa's software rasteriser takes its 8-bit path from the second
-            // frame on: the first one may be rounded a step apart.
+            // On Mesa's software rasteriser a context's first frame can come
+            // out a step apart from the next ones: compare settled frames.
             ms->drawPicture();
             ms->drawPicture();
             EXPECT_EQ(cloudMinFilter(*ms->scene), c.filter);
@@ -54,8 +54,8 @@ TEST(CloudFilter, TheFrameChoosesByItsViewAndMagnifiedThePixelsDoNotChange)
             glBindTexture(GL_TEXTURE_2D, ms->scene->textureOf(1));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             ms->drawPicture();
-            // The plain filter lets Mesa's software rasteriser take its 8-bit
-            // path, which rounds a step differently now and then.
+            // Without a depth buffer Mesa's software rasteriser rounds the two
+            // filters' results a step apart now and then.
             EXPECT_LE(largestDifference(readBackBuffer(c.width, c.height), chosen), 1);
             // And with the plain filter: where the view minifies the clouds,
             // it would show.
