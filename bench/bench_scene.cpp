@@ -92,7 +92,7 @@ void drawMeasuredFrame(MirrorSystem& ms, const FrameSetup& setup)
 void drawBackdropFrame(MirrorSystem& ms)
 {
     glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     glPushMatrix();
