@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "scene/display_mode.h"
 #include "scene/pattern_scene.h"
+#include "support/frame_player.h"
 #include "support/gl_fixture.h"
 
 #include <GL/gl.h>
@@ -23,7 +24,6 @@ std::time_t fixedCalendar() { return 77; }
 
 constexpr int kSide = 192;  // a square viewport inside the context's surface
 
-using Pixels = std::vector<unsigned char>;
 using Mask = std::vector<bool>;
 
 // Real frames of a real mirror system on a clock the test steps.
@@ -76,12 +76,7 @@ protected:
     // unclipped, at the moment of the last frame.
     Pixels singleCopy()
     {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-        ms->scene->drawBackdrop();
-        ms->scene->drawSprites();
-        ms->scene->endDraw();
+        drawUnmirrored(*ms);
         return read();
     }
 

@@ -103,6 +103,23 @@ size_t countUncovered(const Pixels& p)
     return n;
 }
 
+// The square drawn alone, then the gradient, at the same turn.
+struct Drawn {
+    Pixels square, gradient;
+};
+
+Drawn drawSquareThenGradient(const Context& context, double angle)
+{
+    Drawn drawn;
+    startView(context.size);
+    drawSquareAlone(angle / 8.0);
+    drawn.square = context.read();
+    startView(context.size);
+    drawGradient(angle / 8.0, context.size.width, context.size.height);
+    drawn.gradient = context.read();
+    return drawn;
+}
+
 constexpr double kAngles[] = {0.0, 10.0, 30.0, 45.0, 90.0, 135.0, 200.0, 315.0};
 
 TEST(Gradient, ViewsTheSquareCoveredShowTheSamePixelsAsBefore)
@@ -115,15 +132,11 @@ TEST(Gradient, ViewsTheSquareCoveredShowTheSamePixelsAsBefore)
         Context context(s);
         ASSERT_NE(context.gl, nullptr);
         for (const double angle : kAngles) {
-            startView(s);
-            drawSquareAlone(angle / 8.0);
-            const Pixels before = context.read();
-            ASSERT_EQ(countUncovered(before), 0u) << s << " at " << angle << "°: the square did not cover";
-            startView(s);
-            drawGradient(angle / 8.0, s.width, s.height);
+            const Drawn drawn = drawSquareThenGradient(context, angle);
+            ASSERT_EQ(countUncovered(drawn.square), 0u) << s << " at " << angle << "°: the square did not cover";
             // Square or not, Mesa's software rasteriser rounds the colour
             // steps of each quad its own way in its 8-bit fast path.
-            EXPECT_LE(largestDifference(context.read(), before), 1) << s << " at " << angle << "°";
+            EXPECT_LE(largestDifference(drawn.gradient, drawn.square), 1) << s << " at " << angle << "°";
         }
     }
 }
@@ -136,12 +149,9 @@ TEST(Gradient, CoversEveryPixelOfWideAndTallViewsAndKeepsTheSquaresColours)
         Context context(s);
         ASSERT_NE(context.gl, nullptr);
         for (const double angle : kAngles) {
-            startView(s);
-            drawSquareAlone(angle / 8.0);
-            const Pixels square = context.read();
-            startView(s);
-            drawGradient(angle / 8.0, s.width, s.height);
-            const Pixels now = context.read();
+            const Drawn drawn = drawSquareThenGradient(context, angle);
+            const Pixels& square = drawn.square;
+            const Pixels& now = drawn.gradient;
             EXPECT_EQ(countUncovered(now), 0u) << s << " at " << angle << "°";
             int changed = 0;
             for (size_t i = 0; i < square.size(); i += 3)

@@ -8,9 +8,9 @@
 #include "scene/display_mode.h"
 #include "scene/pattern_scene.h"
 #include "scene/sprite.h"
+#include "support/frame_player.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,12 +122,7 @@ protected:
     {
         ms->curTime = t;
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-        ms->scene->drawBackdrop();
-        ms->scene->drawSprites();
-        ms->scene->endDraw();
+        drawUnmirrored(*ms);
         pixels.assign(kWidth * kHeight * 3, 0);
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -7,6 +7,7 @@
 #include "scene/pattern_scene.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,16 @@ static double seamDistance(double x, double y, int width, int height, const Mirr
     for (int k = 0; k <= ms.nbrRef; ++k)
         ray(base + k * a);
     return best;
+}
+
+void drawUnmirrored(MirrorSystem& ms)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    ms.scene->drawBackdrop();
+    ms.scene->drawSprites();
+    ms.scene->endDraw();
 }
 
 int largestDifference(const Pixels& a, const Pixels& b)

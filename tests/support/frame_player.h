@@ -26,6 +26,10 @@ struct Moment {
 std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height);
 void restorePlayerDefaults();
 
+// The backdrop and a single drawing of the sprites, unturned and unclipped,
+// at ms's moment, over a cleared back buffer: a frame without mirrors.
+void drawUnmirrored(MirrorSystem& ms);
+
 using Pixels = std::vector<unsigned char>;
 // RGB of the back buffer, bottom row first.
 Pixels readBackBuffer(int width, int height);
