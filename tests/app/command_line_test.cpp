@@ -48,6 +48,15 @@ struct LineCase {
     StartAction action;
     unsigned long windowId;
     const char* errorPart;
+
+    // The arguments as typed, for the failure messages.
+    std::string commandLine() const
+    {
+        std::string line;
+        for (const std::string& argument : arguments)
+            line += argument + " ";
+        return line;
+    }
 };
 
 TEST(CommandLine, ChoosesWhereToDraw)
@@ -73,9 +82,7 @@ TEST(CommandLine, ChoosesWhereToDraw)
     };
     for (const LineCase& c : cases) {
         const StartRequest request = parseCommandLine(c.arguments, c.saverWindow);
-        std::string line;
-        for (const std::string& argument : c.arguments)
-            line += argument + " ";
+        const std::string line = c.commandLine();
         EXPECT_EQ(request.action, c.action) << line;
         EXPECT_EQ(request.windowId, c.windowId) << line;
         EXPECT_EQ(request.error, "") << line;
@@ -101,9 +108,7 @@ TEST(CommandLine, HelpVersionAndErrors)
     };
     for (const LineCase& c : cases) {
         const StartRequest request = parseCommandLine(c.arguments, c.saverWindow);
-        std::string line;
-        for (const std::string& argument : c.arguments)
-            line += argument + " ";
+        const std::string line = c.commandLine();
         EXPECT_EQ(request.action, c.action) << line;
         EXPECT_NE(request.error.find(c.errorPart), std::string::npos) << line << ": " << request.error;
     }
