@@ -181,6 +181,24 @@ std::vector<unsigned char> X11Screen::screenshot(int* width, int* height)
     if (image == nullptr)
         return rgb;
     rgb.resize(static_cast<size_t>(*width) * *height * 3);
+    // The usual 24-bit screen read straight from the image: a pixel at a
+    // time, the shots come too slowly to catch a single frame under the
+    // sanitizers.
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+        image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
+        for (int y = 0; y < *height; ++y) {
+            const auto* row = reinterpret_cast<const unsigned char*>(image->data) +
+                              static_cast<size_t>(y) * image->bytes_per_line;
+            unsigned char* out = &rgb[static_cast<size_t>(y) * *width * 3];
+            for (int x = 0; x < *width; ++x) {
+                out[x * 3 + 0] = row[x * 4 + 2];
+                out[x * 3 + 1] = row[x * 4 + 1];
+                out[x * 3 + 2] = row[x * 4 + 0];
+            }
+        }
+        XDestroyImage(image);
+        return rgb;
+    }
     for (int y = 0; y < *height; ++y) {
         for (int x = 0; x < *width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
