@@ -22,7 +22,6 @@ bool platformStartSaverVideo()
 {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
     // The stop signals are the program's own (platformCatchStopSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!sdlStartVideo("no X display to draw on"))
@@ -69,7 +68,7 @@ Display* sdlX11Display(SDL_Window* sdl)
     return info.info.x11.display;
 }
 
-PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width, int* height)
+PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width, int* height, bool withGl)
 {
     if (!windowExists(id)) {
         std::fprintf(stderr, "tamberlo: there is no X window 0x%lx on this display\n", id);
@@ -78,6 +77,7 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
     // The context follows the window's own visual; a compatibility context
     // is the classic one, which needs no profile request.
     SDL_GL_ResetAttributes();
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, withGl ? "1" : "0");
     SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
     if (sdl == nullptr) {
         std::fprintf(stderr, "tamberlo: cannot draw into X window 0x%lx: %s\n", id, SDL_GetError());
@@ -102,6 +102,7 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
     window->sdl = sdl;
     window->userData = userData;
     window->isForeign = true;
+    window->isWithoutGl = !withGl;
     window->xid = id;
     window->width = attributes.width;
     window->height = attributes.height;

@@ -3,7 +3,11 @@
 // What the SDL layer's files share; nothing outside platform/ sees it.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 struct PlatformMessage;
+struct WaylandFrame;
 struct _XDisplay;
 
 struct PlatformWindow {
@@ -15,6 +19,14 @@ struct PlatformWindow {
     unsigned long xid = 0;
     int width = 0;
     int height = 0;
+    // Shown without GL: on Wayland through buffers of our own, elsewhere
+    // through SDL's window framebuffer, straight when its size and format
+    // are the frame's, else through the frame drawn here first.
+    bool isWithoutGl = false;
+    WaylandFrame* wayland = nullptr;
+    std::vector<std::uint32_t> asideFrame;
+    int asideWidth = 0, asideHeight = 0;
+    bool isDrawnAside = false;
 };
 
 // The event type that carries the shell's own messages.
