@@ -16,8 +16,9 @@ static int log2Of(int n)
     return shift;
 }
 
-// One level from the one above: boxes of 2 x 2 texels, or 2 x 1 once a side
-// is down to one texel, averaged with rounding.
+// One level from the one above: boxes of 2 x 2 texels averaged with
+// rounding, or, once a side is down to one texel, pairs averaged with the
+// half dropped, as gluBuild2DMipmaps makes them.
 static void halve(const MipLevel& from, int components, std::uint8_t* to, int width, int height)
 {
     const int stepX = from.width > 1 ? components : 0;
@@ -37,7 +38,7 @@ static void halve(const MipLevel& from, int components, std::uint8_t* to, int wi
                     if (stepX != 0)
                         sum += s[c + stepX + stepY];
                 }
-                d[c] = static_cast<std::uint8_t>((sum + count / 2) / count);
+                d[c] = static_cast<std::uint8_t>((sum + (count == 4 ? 2 : 0)) / count);
             }
         }
 }

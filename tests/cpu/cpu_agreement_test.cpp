@@ -1,13 +1,19 @@
 // The CPU renderer against the designed GL passes on Mesa: the same frame of
 // the same run drawn by both, compared pixel by pixel.
+#include "app/overlay_font.h"
+#include "app/overlay_glyphs.h"
+#include "app/render_frame.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
+#include "platform/window.h"
 #include "platform/offscreen_gl.h"
 #include "support/frame_player.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,19 +72,42 @@ const Moment kMoments[] = {
     {"mirrors off", false, 15.0f, true},
     {"during a fade", false, 15.0f, false, true},
     {"during a glide", false, 15.0f, false, false, true},
+    {"with the overlay", false, 55.0f},
 };
+const std::string kWithOverlay = "with the overlay";
+
+// The overlay's four lines as the program formats them.
+void drawCpuInfo(const OverlayGlyphs& glyphs, CpuFrame& frame, const MirrorSystem& ms)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "nbrReflections %5.2f", static_cast<double>(ms.nbrReflections));
+    drawCpuText(glyphs, frame, 50.0f, 80.0f, line);
+    std::snprintf(line, sizeof line, "ms->nbrRef %d", ms.nbrRef);
+    drawCpuText(glyphs, frame, 50.0f, 100.0f, line);
+    std::snprintf(line, sizeof line, "ms->angle %5.2f", static_cast<double>(ms.angle));
+    drawCpuText(glyphs, frame, 50.0f, 120.0f, line);
+    std::snprintf(line, sizeof line, "ms->isPartial %d", static_cast<int>(ms.isPartial));
+    drawCpuText(glyphs, frame, 50.0f, 140.0f, line);
+}
 
 TEST_P(CpuAgreement, DrawsThePictureOfTheDesignedPasses)
 {
     const int width = GetParam().width, height = GetParam().height;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     CpuFrame frame{pixels.data(), width, height, width};
+    OverlayFont font("Comic Sans MS", 12, 400);
+    auto glyphs = std::make_unique<OverlayGlyphs>();
+    ASSERT_TRUE(rasteriseOverlayGlyphs("Comic Sans MS", 12, 400, platformVerticalDpi(), *glyphs));
     for (const Moment& moment : kMoments) {
         SCOPED_TRACE(moment.name);
         auto ms = playTo(moment, width, height);
         ms->drawPicture();
-        const Pixels reference = readBackBuffer(width, height);
         drawCpuFrame(*renderer, *ms, frame);
+        if (moment.name == kWithOverlay) {
+            drawInfoOverlay(&font, *ms);
+            drawCpuInfo(*glyphs, frame, *ms);
+        }
+        const Pixels reference = readBackBuffer(width, height);
         const Agreement a = compareFrames(reference, bottomUpRgb(frame), width, height, *ms);
         std::printf("%dx%d %-18s nbrRef %2d partial %d mirrored %d: mean %.3f/255, within 4: %.5f, "
                     "beyond: %d (off seams %d, largest %d)\n",
