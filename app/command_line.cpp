@@ -122,5 +122,5 @@ std::string usageText(const char* program)
            "  --version        show the version\n"
            "\n"
            "Options may also be written with one dash. In screen-saver mode no key acts;\n"
-           "SIGTERM, SIGINT or SIGHUP ends it.\n";
+           "SIGTERM, SIGINT or SIGHUP ends it, by that signal.\n";
 }

@@ -1,7 +1,6 @@
 #include "app/render_frame.h"
 
 #include "app/app_window.h"
-#include "app/frame_renderer.h"
 #include "app/overlay_text.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
@@ -20,7 +19,7 @@ void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms)
 // The picture of the next frame, in the back buffer.
 static void drawPicture(AppWindow& app)
 {
-    drawKaleidoscope(gFrameRenderer, *app.ms, kDrawMirrored);
+    app.ms->drawFrame(kDrawMirrored);
     if (gShowInfo)
         drawInfoOverlay(gOverlayFont, *app.ms);
 }
