@@ -21,3 +21,9 @@ bool isSoftwareRasteriser(const char* glRenderer);
 RendererKind pickRenderer(RendererChoice choice, const char* glRenderer);
 
 const char* rendererName(RendererKind kind);
+
+// What the command line asked for; auto without the option.
+extern RendererChoice gRendererChoice;
+
+// pickRenderer, telling stderr when auto takes the CPU and why.
+RendererKind decideRenderer(RendererChoice choice, const char* glRenderer);
