@@ -57,6 +57,7 @@ static void buildGlyphList(FT_Face face, unsigned list, unsigned character, std:
 OverlayFont::OverlayFont(const char* face, int pointSize, int weight)
 {
     listBase = glGenLists(kNbrCodes);
+    pixelHeight = fontPixelHeight(pointSize, platformVerticalDpi());
     FontFile file;
     if (!findFontFile(face, pointSize, weight, file)) {
         std::fprintf(stderr, "tamberlo: no font found for the overlay; it will show no text\n");
@@ -65,7 +66,7 @@ OverlayFont::OverlayFont(const char* face, int pointSize, int weight)
     FT_Library library = nullptr;
     FT_Face ftFace = nullptr;
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file.path.c_str(), file.index, &ftFace) != 0 ||
-        FT_Set_Pixel_Sizes(ftFace, 0, fontPixelHeight(pointSize, platformVerticalDpi())) != 0) {
+        FT_Set_Pixel_Sizes(ftFace, 0, pixelHeight) != 0) {
         std::fprintf(stderr, "tamberlo: cannot load the overlay font %s; it will show no text\n", file.path.c_str());
         if (ftFace != nullptr)
             FT_Done_Face(ftFace);
