@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include "app/app_window.h"
-#include "app/frame_renderer.h"
 #include "app/gl_window.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
@@ -60,13 +59,10 @@ static bool runPass(AppWindow& app)
     else
         app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss);
     applyRunOptions(*app.ms, gRunOptions);
-    gFrameRenderer = createFrameRenderer(kProgramRenderer);
     gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
     pumpMessages(app);
     delete gOverlayFont;
     gOverlayFont = nullptr;
-    destroyFrameRenderer(gFrameRenderer);
-    gFrameRenderer = nullptr;
     delete app.ms;
     app.ms = nullptr;
     destroyGLWindow(app);

@@ -281,5 +281,6 @@ std::string usageText(const char* program)
                   "  " + ignored + "\n"
            "\n"
            "Options may also be written with one dash, and a value after '='. In\n"
-           "screen-saver mode no key acts; SIGTERM, SIGINT or SIGHUP ends it.\n";
+           "screen-saver mode no key acts; SIGTERM, SIGINT or SIGHUP ends it, by that\n"
+           "signal.\n";
 }

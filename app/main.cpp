@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/run_options.h"
 #include "app/saver_mode.h"
+#include "platform/stop_signals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +15,17 @@ int main(int argc, char** argv)
     const StartRequest request = parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
     gRunOptions = request.options;
     startRunDisplayMode(gRunOptions);
+    int code = 0;
     switch (request.action) {
     case StartAction::ownWindow:
-        return runApplication();
+        code = runApplication();
+        break;
     case StartAction::givenWindow:
-        return runSaverMode(request.windowId);
+        code = runSaverMode(request.windowId);
+        break;
     case StartAction::rootWindow:
-        return runSaverMode(0);
+        code = runSaverMode(0);
+        break;
     case StartAction::printUsage:
         std::fputs(usageText("tamberlo").c_str(), stdout);
         return 0;
@@ -31,8 +36,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tamberlo: %s\n", request.error.c_str());
         return 2;
     case StartAction::badUsage:
-        break;
+        std::fprintf(stderr, "tamberlo: %s\n%s", request.error.c_str(), usageText("tamberlo").c_str());
+        return 2;
     }
-    std::fprintf(stderr, "tamberlo: %s\n%s", request.error.c_str(), usageText("tamberlo").c_str());
-    return 2;
+    // Everything is released by now; a stop signal ends the run as it would
+    // have without being caught, which is what the parent is told.
+    if (const int signal = platformStopSignal())
+        platformEndBySignal(signal);
+    return code;
 }

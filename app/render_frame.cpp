@@ -2,7 +2,6 @@
 
 #include "app/app_window.h"
 #include "app/frame_rate_readout.h"
-#include "app/frame_renderer.h"
 #include "app/overlay_font.h"
 #include "app/overlay_text.h"
 #include "app/run_options.h"
@@ -29,7 +28,7 @@ void drawFrameRate(const OverlayFont* font, const MirrorSystem& ms)
 // The picture of the next frame, in the back buffer.
 static void drawPicture(AppWindow& app)
 {
-    drawKaleidoscope(gFrameRenderer, *app.ms, kDrawMirrored);
+    app.ms->drawFrame(kDrawMirrored);
     if (gShowInfo)
         drawInfoOverlay(gOverlayFont, *app.ms);
     if (gRunOptions.showFps && gOverlayFont != nullptr)

@@ -1,5 +1,6 @@
 // Starting the window system, the desktop, message boxes, the counter and sleeping.
 #include "platform/sdl_shared.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 #include "platform/x11_resources.h"
 
@@ -61,7 +62,12 @@ bool platformStartVideo()
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && wayland[0] != '\0' ? "wayland,x11,kmsdrm" : "x11,kmsdrm");
     }
-    return sdlStartVideo("no display to open a window on");
+    if (!sdlStartVideo("no display to open a window on"))
+        return false;
+    // SDL's quit on SIGTERM and SIGINT stays; which one came decides how the
+    // process ends.
+    platformNoteStopSignals();
+    return true;
 }
 
 void platformStopVideo()

@@ -1,8 +1,8 @@
 #!/bin/bash
-# Installs what is missing, builds everything and runs the whole test suite
-# against a private Xvfb: once as built for use, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer with leak checking; last it fuzzes the JPEG
-# loaders for a minute.
+# Installs what is missing, builds everything and runs the whole test suite,
+# each end-to-end test on an Xvfb of its own: once as built for use, once
+# under AddressSanitizer and UndefinedBehaviorSanitizer with leak checking;
+# last it fuzzes the JPEG loaders for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -12,9 +12,11 @@ jobs=$(nproc)
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-# Runs a ctest suite on a private Xvfb, its output kept for the totals.
+# Runs a ctest suite, its output kept for the totals. The end-to-end tests
+# start their own X servers; the others need none.
 run_suite() {
-    scripts/with-xvfb.sh ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 | tee "$logs/$1.log"
+    env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 |
+        tee "$logs/$1.log"
 }
 
 echo "== build and test"

@@ -1,6 +1,8 @@
 #!/bin/bash
-# Runs a command with DISPLAY pointing at a private Xvfb on a free display
-# number, with its own authorisation cookie; the server goes when it ends.
+# Runs a command with DISPLAY pointing at a private Xvfb with its own
+# authorisation cookie; the server goes when the command ends (or when this
+# script is killed). Xvfb picks a free display number itself, so any number
+# of these can start side by side.
 set -euo pipefail
 
 screen="${XVFB_SCREEN:-1280x800x24}"
@@ -11,30 +13,36 @@ cleanup() {
     rm -rf "$workdir"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
 
-export XAUTHORITY="$workdir/Xauthority"
+# The server takes every cookie in its file whatever display it is filed
+# under; the client's copy is filed under the number the server picks.
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-for number in $(seq 91 199); do
-    if [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
-        continue
-    fi
-    : > "$XAUTHORITY"
-    xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
-    # -noreset: when its last client goes, a server resets itself and turns
-    # away whoever connects meanwhile, such as the next test.
-    Xvfb ":$number" -screen 0 "$screen" -auth "$XAUTHORITY" -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
-    server_pid=$!
-    for _ in $(seq 50); do
-        if [ -S "/tmp/.X11-unix/X$number" ] || ! kill -0 "$server_pid" 2>/dev/null; then break; fi
-        sleep 0.1
-    done
-    if kill -0 "$server_pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$number" ]; then
-        export DISPLAY=":$number"
-        "$@"
-        exit $?
-    fi
-    wait "$server_pid" 2>/dev/null || true
-    server_pid=
+: >"$workdir/server-auth"
+xauth -q -f "$workdir/server-auth" add :0 . "$cookie"
+# -noreset: when its last client goes, a server resets itself and turns
+# away whoever connects meanwhile, such as the next test.
+# --pdeathsig: a killed script leaves no server behind.
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "$screen" -auth "$workdir/server-auth" -nolisten tcp -noreset \
+    3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
+server_pid=$!
+# The number, a line, arrives once the server accepts connections.
+for _ in $(seq 600); do
+    if [ "$(wc -l <"$workdir/display")" -ge 1 ] || ! kill -0 "$server_pid" 2>/dev/null; then break; fi
+    sleep 0.05
 done
-echo "with-xvfb: no free display number for Xvfb" >&2
-exit 1
+number=$(head -1 "$workdir/display")
+if [ -z "$number" ] || ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "with-xvfb: Xvfb did not start:" >&2
+    cat "$workdir/xvfb.log" >&2
+    exit 1
+fi
+export XAUTHORITY="$workdir/Xauthority"
+: >"$XAUTHORITY"
+xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
+export DISPLAY=":$number"
+# In the foreground: a command run in the background would start with
+# SIGINT ignored, and so would every program it runs.
+status=0
+"$@" || status=$?
+exit "$status"

@@ -5,7 +5,6 @@
 // at a fixed rate, so the drift, the mode switch and the glides happen as
 // they would, and a sequence is that run's frames one after the other.
 #include "app/frame_clock.h"
-#include "app/frame_renderer.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "platform/offscreen_gl.h"
@@ -35,22 +34,20 @@ static int usage()
 {
     std::fprintf(stderr,
                  "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps F]\n"
-                 "                       [--frames N] [--renderer reference|onepass] OUT\n"
+                 "                       [--frames N] [--renderer gl] OUT\n"
                  "  plays a run at F frames a second (default 24) and renders its frame at\n"
                  "  SECONDS after the start (default 30) and the N - 1 frames after it\n"
                  "  (default 1), at WxH pixels (default 960x540). OUT is\n"
                  "    NAME.png         one frame\n"
                  "    NAME_%%04d.png    numbered PNGs, the first numbered 0\n"
                  "    NAME.y4m or -    a YUV4MPEG2 stream (4:2:0), to a file or standard output\n"
-                 "  drawn by the designed passes as the program draws (default) or in one\n"
-                 "  shader pass where the GL has shaders\n");
+                 "  drawn by GL's designed passes\n");
     return 2;
 }
 
 struct Options {
     double seconds = 30.0;
     int width = 960, height = 540, fps = 24, frames = 1;
-    RendererChoice renderer = kProgramRenderer;
     std::string out;
 };
 
@@ -70,12 +67,7 @@ static bool parse(int argc, char** argv, Options& o)
         else if (std::strcmp(argv[i], "--frames") == 0 && hasValue)
             o.frames = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--renderer") == 0 && hasValue) {
-            const char* name = argv[++i];
-            if (std::strcmp(name, "onepass") == 0)
-                o.renderer = RendererChoice::OnePass;
-            else if (std::strcmp(name, "reference") == 0)
-                o.renderer = RendererChoice::Reference;
-            else
+            if (std::strcmp(argv[++i], "gl") != 0)
                 return false;
         } else if ((argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0) && o.out.empty())
             o.out = argv[i];
@@ -91,10 +83,10 @@ static bool parse(int argc, char** argv, Options& o)
 
 // The run's frame f is drawn f / fps seconds after its start, on the whole
 // millisecond the clock shows then.
-static void drawRunFrame(FrameRenderer* renderer, MirrorSystem& ms, std::int64_t f, int fps)
+static void drawRunFrame(MirrorSystem& ms, std::int64_t f, int fps)
 {
     nowMs = f * 1000 / fps;
-    drawKaleidoscope(renderer, ms, kDrawMirrored);
+    ms.drawFrame(kDrawMirrored);
 }
 
 static void readFrame(int width, int height, std::vector<unsigned char>& rows, std::vector<unsigned char>& image)
@@ -132,12 +124,11 @@ int main(int argc, char** argv)
     setClockSource({steppedCounter, steppedFrequency});
     setCalendarSource(chosenCalendar);
     auto* ms = new MirrorSystem(o.width, o.height);
-    FrameRenderer* renderer = createFrameRenderer(o.renderer);
 
     // The frame nearest the time asked for; the run up to it as it would go.
     const std::int64_t first = std::llround(o.seconds * o.fps);
     for (std::int64_t f = 1; f < first; ++f)
-        drawRunFrame(renderer, *ms, f, o.fps);
+        drawRunFrame(*ms, f, o.fps);
 
     Y4mWriter y4m(stream, o.width, o.height, o.fps);
     bool ok = !isStream || y4m.start();
@@ -145,7 +136,7 @@ int main(int argc, char** argv)
     std::vector<unsigned char> rows, image;
     const double firstTime = static_cast<double>(first * 1000 / o.fps) / 1000.0;
     for (int k = 0; k < o.frames && ok; ++k) {
-        drawRunFrame(renderer, *ms, first + k, o.fps);
+        drawRunFrame(*ms, first + k, o.fps);
         readFrame(o.width, o.height, rows, image);
         if (isStream)
             ok = y4m.writeFrame(image.data());
@@ -164,11 +155,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tamberlo-render: cannot write %s\n", o.out.c_str());
     // The standard output may be the stream itself.
     else if (!toStdout)
-        std::printf("%s: %d frame%s from %.3f s, seed %ld, %s, %.2f reflections at the last, %s\n",
+        std::printf("%s: %d frame%s from %.3f s, seed %ld, %s, %.2f reflections at the last, gl\n",
                     o.out.c_str(), o.frames, o.frames == 1 ? "" : "s", firstTime, static_cast<long>(runSeed),
-                    ms->isMirrored ? "mirrored" : "fly-through", static_cast<double>(ms->nbrReflections),
-                    drawsInOnePass(renderer, *ms) ? "one pass" : "designed passes");
-    destroyFrameRenderer(renderer);
+                    ms->isMirrored ? "mirrored" : "fly-through", static_cast<double>(ms->nbrReflections));
     delete ms;
     destroyOffscreenGL(gl);
     return ok ? 0 : 1;

@@ -85,7 +85,8 @@ TEST_P(SaverTarget, DrawsWhereTheOptionsSayAndNowhereElse)
     }
     int code = -1;
     ASSERT_TRUE(program.waitForExit(20.0, &code));
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    // Esc ends its own window's run, SIGTERM a display mode's.
+    EXPECT_EQ(code, c.target == Target::ownWindow ? 0 : -1000 - SIGTERM) << program.errorOutput();
     repaintRoot();
 }
 

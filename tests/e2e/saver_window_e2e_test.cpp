@@ -105,7 +105,7 @@ TEST_F(SaverWindow, LeavesAnUnmappedWindowUnmapped)
 
 class StopSignal : public SaverWindow, public ::testing::WithParamInterface<int> {};
 
-TEST_P(StopSignal, EndsItWithinASecondWithZeroAndUsr1DoesNot)
+TEST_P(StopSignal, EndsItByThatSignalWithinASecondAndUsr1DoesNot)
 {
     TestWindow target(0, 0, 320, 240);
     Program program({}, {"--window-id", target.hexId()});
@@ -124,7 +124,7 @@ TEST_P(StopSignal, EndsItWithinASecondWithZeroAndUsr1DoesNot)
     const double seconds = secondsSince(sent);
     std::printf("ended %.3f s after signal %d\n", seconds, GetParam());
     EXPECT_LT(seconds, 1.0);
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    EXPECT_EQ(code, -1000 - GetParam()) << "not ended by the signal\n" << program.errorOutput();
     // Left as it was given: the screen saver still shows it.
     EXPECT_TRUE(target.isMapped()) << "the window was unmapped on the way out";
     const WindowGeometry g = target.geometry();

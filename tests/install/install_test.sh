@@ -1,19 +1,13 @@
 #!/bin/bash
 # Installs the build into a staging directory, checks what lands there, runs
 # the installed binary on the test display, builds the Debian package, has
-# lintian and apt judge it, and installs it for real where the test may.
+# lintian and apt judge it, and installs it with dpkg into a throwaway root,
+# so that whatever tamberlo the machine has stays as it was.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
-installed_here=
-sudo=
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo -n"; fi
 cleanup() {
-    if [ -n "$installed_here" ]; then
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=300 purge -y tamberlo \
-            >/dev/null 2>&1 || true
-    fi
     rm -rf "$stage"
 }
 trap cleanup EXIT
@@ -103,28 +97,35 @@ recommends=$(dpkg-deb -f "$package" Recommends)
 grep -q fonts-comic-neue <<<"$recommends" || fail "package does not recommend the overlay's font: $recommends"
 [ "$(dpkg-deb -f "$package" Section)" = graphics ] || fail "package section is not graphics"
 
-# apt can resolve everything it depends on.
-simulation=$(apt-get install --simulate --no-install-recommends "$package" 2>&1) ||
-    fail "apt cannot install the package: $simulation"
+# apt can resolve everything it depends on, on this machine as it would be
+# without a tamberlo package of its own.
+awk -v RS= -v ORS='\n\n' '!/^Package: tamberlo\n/' /var/lib/dpkg/status >"$stage/status"
+simulation=$(apt-get install --simulate --no-install-recommends -o Dir::State::status="$stage/status" \
+    "$package" 2>&1) || fail "apt cannot install the package: $simulation"
 grep -q '^Inst tamberlo ' <<<"$simulation" || fail "apt would not install it: $simulation"
 
-# Installed for real, as a user would, and run from where it lands; only on
-# a machine that has no tamberlo of its own and lets the test be root.
-if dpkg-query -W -f='${Status}' tamberlo 2>/dev/null | grep -q 'ok installed'; then
-    echo "install test: a tamberlo package is installed already; the real installation is left out"
-elif ! $sudo true 2>/dev/null; then
-    echo "install test: not root; the real installation is left out"
+# Installed by dpkg, as apt would have it do, into a root of its own (the
+# dependencies are apt's business, judged above), run from where it lands,
+# and purged again without a trace.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "install test: not root; the installation with dpkg is left out"
 else
-    exec 9>/tmp/tamberlo-package-test.lock
-    flock 9
-    installed_here=yes
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=300 install -y \
-        --no-install-recommends "$package" >"$stage/apt.log" 2>&1 || { cat "$stage/apt.log"; fail "apt-get install failed"; }
-    [ "$(readlink -f /usr/libexec/xscreensaver/tamberlo)" = /usr/bin/tamberlo ] ||
+    root=$stage/root
+    mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
+    : >"$root/var/lib/dpkg/status"
+    dpkg --root="$root" --force-depends -i "$package" >"$stage/dpkg.log" 2>&1 ||
+        { cat "$stage/dpkg.log"; fail "dpkg could not install the package"; }
+    [ "$(dpkg-query --root="$root" -W -f='${Status}' tamberlo)" = "install ok installed" ] ||
+        fail "dpkg does not have the package as installed"
+    [ "$(readlink -f "$root/usr/libexec/xscreensaver/tamberlo")" = "$root/usr/bin/tamberlo" ] ||
         fail "the installed display mode link does not lead to /usr/bin/tamberlo"
     if [ -n "${DISPLAY:-}" ]; then
-        run_and_quit /usr/bin/tamberlo
+        run_and_quit "$root/usr/bin/tamberlo"
     fi
-    echo "install test: installed with apt-get, ran /usr/bin/tamberlo, removed again"
+    dpkg --root="$root" --purge tamberlo >>"$stage/dpkg.log" 2>&1 ||
+        { cat "$stage/dpkg.log"; fail "dpkg could not remove the package"; }
+    left=$(find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg*" -not -type d)
+    [ -z "$left" ] || fail "purging the package left: $left"
+    echo "install test: installed with dpkg into a throwaway root, ran its tamberlo, purged it again"
 fi
 echo "install test: all checks passed"
