@@ -6,6 +6,7 @@
 #include "app/gl_window.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
+#include "app/run_options.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
@@ -52,8 +53,8 @@ static void pumpMessages(AppWindow& app)
 static bool chooseCpuDrawing()
 {
     char glRenderer[256] = "";
-    const bool hasGl = gRendererChoice == RendererChoice::Auto && platformProbeGlRenderer(glRenderer, sizeof glRenderer);
-    if (decideRenderer(gRendererChoice, hasGl ? glRenderer : nullptr) != RendererKind::Cpu)
+    const bool hasGl = gRunOptions.renderer == RendererChoice::Auto && platformProbeGlRenderer(glRenderer, sizeof glRenderer);
+    if (decideRenderer(gRunOptions.renderer, hasGl ? glRenderer : nullptr) != RendererKind::Cpu)
         return false;
     // Without it the designed passes draw, or fail as they always have.
     return startCpuDrawing();
@@ -73,6 +74,7 @@ static bool runPass(AppWindow& app)
         app.ms = new MirrorSystem(app.width, app.height, withGl);
     else
         app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss, withGl);
+    applyRunOptions(*app.ms, gRunOptions);
     if (withGl)
         gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
     pumpMessages(app);

@@ -1,8 +1,11 @@
 #include "app/cpu_drawing.h"
 
 #include "app/app_window.h"
+#include "app/frame_rate_readout.h"
+#include "app/overlay_font.h"
 #include "app/overlay_glyphs.h"
 #include "app/render_frame.h"
+#include "app/run_options.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
 #include "platform/frame_pixels.h"
@@ -13,6 +16,7 @@
 
 static CpuRenderer* gCpuRenderer = nullptr;
 static OverlayGlyphs* gOverlayGlyphs = nullptr;
+static int gGlyphPixelHeight = 0;
 
 bool startCpuDrawing()
 {
@@ -26,6 +30,7 @@ bool startCpuDrawing()
     gOverlayGlyphs = new (std::nothrow) OverlayGlyphs;
     if (gOverlayGlyphs != nullptr)
         rasteriseOverlayGlyphs("Comic Sans MS", 12, 400, platformVerticalDpi(), *gOverlayGlyphs);
+    gGlyphPixelHeight = fontPixelHeight(12, platformVerticalDpi());
     return true;
 }
 
@@ -54,6 +59,12 @@ void renderCpuFrame(AppWindow& app, bool isShown)
         formatInfoLines(ms, lines);
         for (const InfoLine& line : lines)
             drawCpuText(*gOverlayGlyphs, frame, line.x, line.y, line.text);
+    }
+    if (gRunOptions.showFps && gOverlayGlyphs != nullptr) {
+        // Black a pixel down and right under white, as the GL bitmaps draw it.
+        const FrameRateReadout readout = frameRateReadout(ms, gGlyphPixelHeight);
+        drawCpuPixelText(*gOverlayGlyphs, frame, readout.x + 1, readout.y + 1, readout.text, 0xFF000000u);
+        drawCpuPixelText(*gOverlayGlyphs, frame, readout.x, readout.y, readout.text, 0xFFFFFFFFu);
     }
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
         writeSnapshot(ms, frame.pixels, frame.stride);

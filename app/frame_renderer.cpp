@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-RendererChoice gRendererChoice = RendererChoice::Auto;
-
 bool parseRendererChoice(const char* name, RendererChoice* choice)
 {
     static const struct {

@@ -22,8 +22,5 @@ RendererKind pickRenderer(RendererChoice choice, const char* glRenderer);
 
 const char* rendererName(RendererKind kind);
 
-// What the command line asked for; auto without the option.
-extern RendererChoice gRendererChoice;
-
 // pickRenderer, telling stderr when auto takes the CPU and why.
 RendererKind decideRenderer(RendererChoice choice, const char* glRenderer);

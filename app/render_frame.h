@@ -25,3 +25,5 @@ void formatInfoLines(const MirrorSystem& ms, InfoLine (&lines)[kNbrInfoLines]);
 
 // The four lines of the information overlay.
 void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms);
+// The frame-rate readout, bottom left.
+void drawFrameRate(const OverlayFont* font, const MirrorSystem& ms);

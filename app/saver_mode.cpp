@@ -3,7 +3,9 @@
 #include "app/app_window.h"
 #include "app/cpu_drawing.h"
 #include "app/frame_renderer.h"
+#include "app/overlay_font.h"
 #include "app/render_frame.h"
+#include "app/run_options.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "platform/saver_window.h"
@@ -54,7 +56,7 @@ int runSaverMode(unsigned long windowId)
     if (windowId == 0)
         windowId = platformRootWindowId();
     int width = 0, height = 0;
-    const bool withGl = gRendererChoice != RendererChoice::Cpu;
+    const bool withGl = gRunOptions.renderer != RendererChoice::Cpu;
     app.hWnd = platformAdoptWindow(windowId, &app, &width, &height, withGl);
     if (app.hWnd != nullptr && withGl) {
         app.hRC = platformCreateContext(app.hWnd);
@@ -62,7 +64,7 @@ int runSaverMode(unsigned long windowId)
             platformDeleteContext(app.hRC);
             app.hRC = nullptr;
         }
-        if (app.hRC != nullptr && gRendererChoice == RendererChoice::Auto)
+        if (app.hRC != nullptr && gRunOptions.renderer == RendererChoice::Auto)
             takeAgainForTheCpu(app, windowId, &width, &height);
     } else if (app.hWnd != nullptr) {
         app.isCpuDrawn = startCpuDrawing();
@@ -70,8 +72,14 @@ int runSaverMode(unsigned long windowId)
     int code = 1;
     if (app.hRC != nullptr || app.isCpuDrawn) {
         app.ms = new MirrorSystem(width, height, !app.isCpuDrawn);
+        applyRunOptions(*app.ms, gRunOptions);
+        // Only the frame rate is ever shown here.
+        if (gRunOptions.showFps && !app.isCpuDrawn)
+            gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
         app.active = 1;
         pumpSaverMessages(app);
+        delete gOverlayFont;
+        gOverlayFont = nullptr;
         delete app.ms;
         app.ms = nullptr;
         code = 0;
