@@ -33,7 +33,10 @@ struct PlatformWindow {
 extern Uint32 sdlPrivateEventType;
 extern bool sdlIsVideoStarted;
 
-// SDL_Init of the video subsystem with the hints already set; false, with
+// SDL_Init of the video subsystem with the hints already set, and that a
+// window framebuffer be the system's own (XShm on X11): SDL would otherwise
+// remake the window for GL and draw the framebuffer as a texture, the very
+// cost a frame drawn without GL avoids. False, with
 // `failure` and the reason on stderr, when it gives no display.
 bool sdlStartVideo(const char* failure);
 

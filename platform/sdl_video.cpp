@@ -29,6 +29,7 @@ static const char* missingDisplayReason()
 
 bool sdlStartVideo(const char* failure)
 {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tamberlo: %s: %s\n", failure,
                      driverWasChosen() ? SDL_GetError() : missingDisplayReason());

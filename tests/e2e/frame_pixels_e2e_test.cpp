@@ -94,6 +94,7 @@ TEST(FramePixels, TheOwnWindowShowsTheFrameExactlyAndBlackBeyondASmallerOne)
     // A frame of another size than the window's, as between a resize and
     // its message.
     EXPECT_EQ(showUntilSeen(window, screen, area, 100, 70), 0);
+    EXPECT_EQ(screen.waitForWindow("Frame pixels", 1.0), id) << "the window was made again (for GL?)";
     platformDestroyWindow(window);
     platformStopVideo();
 }

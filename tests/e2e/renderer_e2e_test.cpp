@@ -1,5 +1,7 @@
-// The real program's picture in each window F1 makes, on the GL at hand and
-// on a GL so old that it knows neither shaders nor profiles.
+// The real program's picture in each window F1 makes: the renderer auto
+// picks on the tests' software GL (the CPU), GL asked for by name, also on
+// a GL so old that it knows neither shaders nor profiles, and the CPU
+// asked for by name.
 #include "on_test_display.h"
 #include "program.h"
 #include "waiting.h"
@@ -63,16 +65,33 @@ protected:
     }
 };
 
-TEST_F(RendererEndToEnd, EveryWindowShowsTheKaleidoscope)
+const char* const kCpuChosen = "a software rasteriser: drawing on the CPU";
+
+TEST_F(RendererEndToEnd, AutoTakesTheCpuOnASoftwareGlAndEveryWindowShowsTheKaleidoscope)
 {
     Program program;
     runThroughTwoToggles(program);
+    EXPECT_NE(program.errorOutput().find(kCpuChosen), std::string::npos) << program.errorOutput();
+}
+
+TEST_F(RendererEndToEnd, GlAskedForDrawsEveryWindowWithGl)
+{
+    Program program({}, {"--renderer", "gl"});
+    runThroughTwoToggles(program);
+    EXPECT_EQ(program.errorOutput().find(kCpuChosen), std::string::npos) << program.errorOutput();
 }
 
 TEST_F(RendererEndToEnd, AGLWithoutShadersOrProfilesShowsItInEveryWindowToo)
 {
-    Program program({"MESA_GL_VERSION_OVERRIDE=1.4"});
+    Program program({"MESA_GL_VERSION_OVERRIDE=1.4"}, {"--renderer", "gl"});
     runThroughTwoToggles(program);
+}
+
+TEST_F(RendererEndToEnd, TheCpuAskedForDrawsEveryWindowWithoutSayingSo)
+{
+    Program program({}, {"--renderer", "cpu"});
+    runThroughTwoToggles(program);
+    EXPECT_EQ(program.errorOutput().find(kCpuChosen), std::string::npos) << program.errorOutput();
 }
 
 }  // namespace
