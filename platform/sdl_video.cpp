@@ -1,6 +1,7 @@
 // Starting the window system, the desktop, message boxes, the counter and sleeping.
 #include "platform/sdl_shared.h"
 #include "platform/window.h"
+#include "platform/x11_late_wakeups.h"
 #include "platform/x11_resources.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ static const char* missingDisplayReason()
 
 bool sdlStartVideo(const char* failure)
 {
+    x11IgnoreLateWakeUps();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tamberlo: %s: %s\n", failure,
                      driverWasChosen() ? SDL_GetError() : missingDisplayReason());

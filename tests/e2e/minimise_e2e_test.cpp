@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -78,5 +79,58 @@ TEST_F(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
     ASSERT_TRUE(program->waitForExit(20.0, &code));
     EXPECT_EQ(code, 0) << program->errorOutput();
 }
+
+// Ended while minimised, the program waits in SDL, which wakes itself with
+// a message to the window that the end then destroys. However late the
+// message reaches the server, the end is clean.
+struct MinimisedEnd {
+    const char* name;
+    bool snapshotFirst;
+};
+
+void PrintTo(const MinimisedEnd& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MinimisedEnding : public RunningProgram, public ::testing::WithParamInterface<MinimisedEnd> {};
+
+TEST_P(MinimisedEnding, ExitsWithZeroAndNoXErrorThoughTheWakeUpArrivesAfterTheWindowWent)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.isRunning()) << "openbox did not start (scripts/deps.sh test installs it)";
+    WindowControl control;
+    ASSERT_TRUE(control.isOpen());
+    const char* preload = std::getenv("LD_PRELOAD");
+    const Window first = start({"LD_PRELOAD=" + (preload != nullptr ? preload + std::string(" ") : std::string()) +
+                                TAMBERLO_LATE_WAKEUP});
+    ASSERT_NE(first, 0u);
+    const Window framed = screen.toggleFullScreen(first, 20.0);
+    ASSERT_NE(framed, 0u) << program->errorOutput();
+    const WindowGeometry g = screen.geometry(framed);
+    control.minimise(framed);
+    ASSERT_TRUE(waitUntil(10.0, [&] { return control.isIconic(framed); })) << "the window manager did not minimise";
+
+    if (GetParam().snapshotFirst) {
+        // No focus while minimised: the key goes to the window directly.
+        ASSERT_EQ(std::system(("xdotool key --window " + std::to_string(framed) + " p").c_str()), 0);
+        char name[64];
+        std::snprintf(name, sizeof name, "/snap_%03d_x_%03d_1.png", g.width, g.height);
+        EXPECT_TRUE(waitUntil(10.0, [&] { return fileExists(program->directory() + name); }))
+            << "P while minimised saved nothing";
+    }
+    screen.requestClose(framed);
+    int code = -1;
+    ASSERT_TRUE(program->waitForExit(20.0, &code)) << "the close did not end the run";
+    const std::string errors = program->errorOutput();
+    EXPECT_EQ(code, 0) << errors;
+    EXPECT_EQ(errors.find("X Error"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("late_wakeup: the wake-up message is held back"), std::string::npos)
+        << "SDL sent no wake-up to hold back: the fault was not made\n" << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Minimised, MinimisedEnding,
+                         ::testing::Values(MinimisedEnd{"Close", false}, MinimisedEnd{"PThenClose", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
