@@ -1,10 +1,10 @@
 #include "app/application.h"
 
 #include "app/app_window.h"
-#include "app/frame_renderer.h"
 #include "app/gl_window.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
+#include "app/run_options.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
@@ -58,13 +58,11 @@ static bool runPass(AppWindow& app)
         app.ms = new MirrorSystem(app.width, app.height);
     else
         app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss);
-    gFrameRenderer = createFrameRenderer(kProgramRenderer);
+    applyRunOptions(*app.ms, gRunOptions);
     gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
     pumpMessages(app);
     delete gOverlayFont;
     gOverlayFont = nullptr;
-    destroyFrameRenderer(gFrameRenderer);
-    gFrameRenderer = nullptr;
     delete app.ms;
     app.ms = nullptr;
     destroyGLWindow(app);

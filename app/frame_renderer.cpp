@@ -1,48 +1,48 @@
 #include "app/frame_renderer.h"
 
-#include "mirror/mirror_system.h"
-#include "mirror/one_pass_renderer.h"
+#include <cstring>
 
-#include <cstdio>
-
-struct FrameRenderer {
-    OnePassRenderer* onePass;  // never null
-};
-
-FrameRenderer* gFrameRenderer = nullptr;
-
-FrameRenderer* createFrameRenderer(RendererChoice wanted)
+bool parseRendererChoice(const char* name, RendererChoice* choice)
 {
-    // The designed passes need nothing made: null draws them.
-    if (wanted != RendererChoice::OnePass)
-        return nullptr;
-    OnePassRenderer* onePass = createOnePassRenderer();
-    if (onePass == nullptr) {
-        std::fprintf(stderr, "tamberlo: no shaders here; drawing in the fixed-function passes\n");
-        return nullptr;
+    static const struct {
+        const char* name;
+        RendererChoice choice;
+    } kNames[] = {{"auto", RendererChoice::Auto}, {"gl", RendererChoice::Gl}, {"cpu", RendererChoice::Cpu}};
+    for (const auto& entry : kNames)
+        if (std::strcmp(name, entry.name) == 0) {
+            *choice = entry.choice;
+            return true;
+        }
+    return false;
+}
+
+bool isSoftwareRasteriser(const char* glRenderer)
+{
+    // Mesa names them first: "llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe";
+    // "Software Rasterizer" is the old swrast's.
+    static const char* const kSoftware[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
+    if (glRenderer == nullptr)
+        return false;
+    for (const char* name : kSoftware)
+        if (std::strstr(glRenderer, name) != nullptr)
+            return true;
+    return false;
+}
+
+RendererKind pickRenderer(RendererChoice choice, const char* glRenderer)
+{
+    switch (choice) {
+    case RendererChoice::Gl:
+        return RendererKind::Gl;
+    case RendererChoice::Cpu:
+        return RendererKind::Cpu;
+    case RendererChoice::Auto:
+        break;
     }
-    return new FrameRenderer{onePass};
+    return isSoftwareRasteriser(glRenderer) ? RendererKind::Cpu : RendererKind::Gl;
 }
 
-void destroyFrameRenderer(FrameRenderer* renderer)
+const char* rendererName(RendererKind kind)
 {
-    if (renderer == nullptr)
-        return;
-    destroyOnePassRenderer(renderer->onePass);
-    delete renderer;
-}
-
-bool drawsInOnePass(const FrameRenderer* renderer, const MirrorSystem& ms)
-{
-    return renderer != nullptr && onePassCanDraw(ms);
-}
-
-void drawKaleidoscope(FrameRenderer* renderer, MirrorSystem& ms, int flags)
-{
-    if (!drawsInOnePass(renderer, ms)) {
-        ms.drawFrame(flags);
-        return;
-    }
-    ms.advanceFrame(flags);
-    drawOnePass(*renderer->onePass, ms);
+    return kind == RendererKind::Cpu ? "cpu" : "gl";
 }

@@ -1,33 +1,23 @@
 #pragma once
 
-struct MirrorSystem;
+// Which renderer draws the kaleidoscope. GL's designed passes are the
+// reference and what GPUs draw with; the CPU renderer draws the same frame
+// and is presented without GL, for where GL itself is drawn in software.
+enum class RendererKind { Gl, Cpu };
 
-// Which drawing puts the kaleidoscope on screen. The designed passes are
-// the reference and the fallback; the one pass draws the same picture for
-// far less fragment work where the context has shaders.
-enum class RendererChoice { Reference, OnePass };
+// What was asked for. Auto takes the CPU renderer where GL is a software
+// rasteriser and GL everywhere else.
+enum class RendererChoice { Auto, Gl, Cpu };
 
-// What the program draws with. On Mesa's software rasteriser the one pass
-// costs more than the designed passes (its shader works out all ten sprites
-// at every pixel, where the passes rasterise only the pixels a copy covers),
-// so the designed passes draw.
-constexpr RendererChoice kProgramRenderer = RendererChoice::Reference;
+// "auto", "gl" or "cpu"; false for anything else.
+bool parseRendererChoice(const char* name, RendererChoice* choice);
 
-// The renderer of one GL context: made after the pass's MirrorSystem with
-// the context current, released before it (F1 makes a new one).
-struct FrameRenderer;
+// Mesa's software rasterisers, told by their GL_RENDERER string.
+bool isSoftwareRasteriser(const char* glRenderer);
 
-// Null for the reference, and for the one pass where it cannot run: the
-// reference costs nothing to make.
-FrameRenderer* createFrameRenderer(RendererChoice wanted);
-void destroyFrameRenderer(FrameRenderer* renderer);
+// The one place that decides. glRenderer is the GL_RENDERER of the GL the
+// window would get; null when none could be had, which leaves GL to fail
+// as it always has.
+RendererKind pickRenderer(RendererChoice choice, const char* glRenderer);
 
-// True when the next frame of ms will be drawn in one pass.
-bool drawsInOnePass(const FrameRenderer* renderer, const MirrorSystem& ms);
-
-// One frame of ms, as drawFrame(flags) draws it, by whichever renderer can.
-// A null renderer draws the reference.
-void drawKaleidoscope(FrameRenderer* renderer, MirrorSystem& ms, int flags);
-
-// The current pass's renderer; null between passes.
-extern FrameRenderer* gFrameRenderer;
+const char* rendererName(RendererKind kind);

@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/run_options.h"
 #include "app/saver_mode.h"
+#include "platform/stop_signals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,25 +13,35 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const StartRequest request = parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+    gRunOptions = request.options;
+    startRunDisplayMode(gRunOptions);
+    int code = 0;
     switch (request.action) {
     case StartAction::ownWindow:
-        return runApplication();
+        code = runApplication();
+        break;
     case StartAction::givenWindow:
-        return runSaverMode(request.windowId);
+        code = runSaverMode(request.windowId);
+        break;
     case StartAction::rootWindow:
-        return runSaverMode(0);
+        code = runSaverMode(0);
+        break;
     case StartAction::printUsage:
         std::fputs(usageText("tamberlo").c_str(), stdout);
         return 0;
     case StartAction::printVersion:
         std::printf("tamberlo %s\n", TAMBERLO_VERSION);
         return 0;
-    case StartAction::badWindowId:
+    case StartAction::badValue:
         std::fprintf(stderr, "tamberlo: %s\n", request.error.c_str());
         return 2;
     case StartAction::badUsage:
-        break;
+        std::fprintf(stderr, "tamberlo: %s\n%s", request.error.c_str(), usageText("tamberlo").c_str());
+        return 2;
     }
-    std::fprintf(stderr, "tamberlo: %s\n%s", request.error.c_str(), usageText("tamberlo").c_str());
-    return 2;
+    // Everything is released by now; a stop signal ends the run as it would
+    // have without being caught, which is what the parent is told.
+    if (const int signal = platformStopSignal())
+        platformEndBySignal(signal);
+    return code;
 }

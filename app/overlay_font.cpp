@@ -1,18 +1,11 @@
 #include "app/overlay_font.h"
 
-#include "app/font_match.h"
+#include "app/overlay_glyphs.h"
 #include "platform/window.h"
 
 #include <GL/gl.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
-#include <cstdio>
-#include <cstring>
-#include <vector>
-
-static constexpr int kFirstCode = 32;
-static constexpr int kNbrCodes = 224;
+static constexpr int kNbrCodes = kNbrGlyphCodes;
 
 int fontPixelHeight(int pointSize, int dpi)
 {
@@ -32,56 +25,24 @@ unsigned windows1252ToUnicode(unsigned char code)
     return code;
 }
 
-// One list: the 1-bit glyph, rows turned bottom-up as glBitmap reads them.
-static void buildGlyphList(FT_Face face, unsigned list, unsigned character, std::vector<unsigned char>& rows)
-{
-    glNewList(list, GL_COMPILE);
-    if (character != 0 && FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        const int width = static_cast<int>(bitmap.width);
-        const int height = static_cast<int>(bitmap.rows);
-        const int stride = (width + 7) / 8;
-        rows.assign(static_cast<size_t>(stride) * height, 0);
-        for (int r = 0; r < height; ++r) {
-            const unsigned char* source = bitmap.buffer + r * bitmap.pitch;
-            std::memcpy(&rows[static_cast<size_t>(height - 1 - r) * stride], source, stride);
-        }
-        glBitmap(width, height, static_cast<float>(-slot->bitmap_left),
-                 static_cast<float>(height - slot->bitmap_top), static_cast<float>(slot->advance.x) / 64.0f,
-                 0.0f, rows.empty() ? nullptr : rows.data());
-    }
-    glEndList();
-}
-
 OverlayFont::OverlayFont(const char* face, int pointSize, int weight)
 {
     listBase = glGenLists(kNbrCodes);
-    FontFile file;
-    if (!findFontFile(face, pointSize, weight, file)) {
-        std::fprintf(stderr, "tamberlo: no font found for the overlay; it will show no text\n");
+    pixelHeight = fontPixelHeight(pointSize, platformVerticalDpi());
+    OverlayGlyphs glyphs;
+    if (!rasteriseOverlayGlyphs(face, pointSize, weight, platformVerticalDpi(), glyphs))
         return;
-    }
-    FT_Library library = nullptr;
-    FT_Face ftFace = nullptr;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file.path.c_str(), file.index, &ftFace) != 0 ||
-        FT_Set_Pixel_Sizes(ftFace, 0, fontPixelHeight(pointSize, platformVerticalDpi())) != 0) {
-        std::fprintf(stderr, "tamberlo: cannot load the overlay font %s; it will show no text\n", file.path.c_str());
-        if (ftFace != nullptr)
-            FT_Done_Face(ftFace);
-        if (library != nullptr)
-            FT_Done_FreeType(library);
-        return;
-    }
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<unsigned char> rows;
-    for (int i = 0; i < kNbrCodes; ++i)
-        buildGlyphList(ftFace, listBase + i, windows1252ToUnicode(static_cast<unsigned char>(kFirstCode + i)), rows);
+    for (int i = 0; i < kNbrCodes; ++i) {
+        const OverlayGlyph& g = glyphs.glyphs[i];
+        glNewList(listBase + i, GL_COMPILE);
+        if (g.isDefined)
+            glBitmap(g.width, g.height, g.xorig, g.yorig, g.advance, 0.0f, g.rows.empty() ? nullptr : g.rows.data());
+        glEndList();
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    FT_Done_Face(ftFace);
-    FT_Done_FreeType(library);
 }
 
 OverlayFont::~OverlayFont()

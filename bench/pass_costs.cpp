@@ -1,17 +1,14 @@
 // tamberlo-pass-costs: what each pass of a 1920 x 1080 frame costs on the
-// GL at hand, for both renderers. The run is played as in tamberlo-bench;
-// at every step the same moment is drawn a piece at a time: the clear
-// alone, the gradient, the whole designed backdrop (gradient, two cloud
-// layers, logo), the designed frame, the one pass without sprites and the
-// one pass whole. Each piece is presented and finished, and its CPU (all
+// GL at hand. The run is played as in tamberlo-bench; at every step the
+// same moment is drawn a piece at a time: the clear alone, the gradient,
+// the whole designed backdrop (gradient, two cloud layers, logo) and the
+// designed frame. Each piece is presented and finished, and its CPU (all
 // threads) is taken; a piece's cost is its difference from the one before.
 #include "bench/bench_scene.h"
 #include "mirror/mirror_system.h"
-#include "mirror/one_pass_renderer.h"
 #include "platform/offscreen_gl.h"
 #include "scene/gradient.h"
 #include "scene/pattern_scene.h"
-#include "scene/sprite.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -23,9 +20,8 @@
 
 namespace {
 
-enum Piece { kClear, kGradient, kBackdrop, kReference, kOnePassBackdrop, kOnePass, kNbrPieces };
-const char* const kNames[kNbrPieces] = {"clear",           "clear + gradient",  "designed backdrop",
-                                        "designed frame", "one pass, no sprites", "one pass"};
+enum Piece { kClear, kGradient, kBackdrop, kReference, kNbrPieces };
+const char* const kNames[kNbrPieces] = {"clear", "clear + gradient", "designed backdrop", "designed frame"};
 
 void startPicture()
 {
@@ -35,7 +31,7 @@ void startPicture()
     gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 
-void draw(Piece piece, MirrorSystem& ms, OnePassRenderer& onePass)
+void draw(Piece piece, MirrorSystem& ms)
 {
     switch (piece) {
     case kClear:
@@ -50,17 +46,6 @@ void draw(Piece piece, MirrorSystem& ms, OnePassRenderer& onePass)
         return;  // presented already
     case kReference:
         ms.drawPicture();
-        break;
-    case kOnePassBackdrop: {
-        // A scene without sprites: the one pass draws its backdrop alone.
-        Sprite* sprites = ms.scene->sprites;
-        ms.scene->sprites = nullptr;
-        drawOnePass(onePass, ms);
-        ms.scene->sprites = sprites;
-        break;
-    }
-    case kOnePass:
-        drawOnePass(onePass, ms);
         break;
     default:
         break;
@@ -92,11 +77,6 @@ int main(int argc, char** argv)
     if (gl == nullptr)
         return 1;
     useSteppedClock();
-    OnePassRenderer* onePass = createOnePassRenderer();
-    if (onePass == nullptr) {
-        std::fprintf(stderr, "tamberlo-pass-costs: the one pass cannot run here\n");
-        return 1;
-    }
     const char* threads = std::getenv("LP_NUM_THREADS");
     for (const FrameSetup& setup : setups) {
         MirrorSystem* ms = makeBenchMirrorSystem(setup);
@@ -107,7 +87,7 @@ int main(int argc, char** argv)
             ms->advanceFrame(kDrawMirrored);
             for (int p = 0; p < kNbrPieces; ++p) {
                 const double c0 = cpuSeconds();
-                draw(static_cast<Piece>(p), *ms, *onePass);
+                draw(static_cast<Piece>(p), *ms);
                 cpu[p].push_back((cpuSeconds() - c0) * 1e3);
             }
         }
@@ -120,16 +100,13 @@ int main(int argc, char** argv)
         else
             std::snprintf(name, sizeof name, "%d reflections", setup.reflections);
         std::printf("RESULT passes %s (%s llvmpipe threads), CPU ms a frame: designed %.1f = clear %.1f + gradient %.1f"
-                    " + clouds and logo %.1f + sprites %.1f; one pass %.1f = backdrop %.1f + sprites %.1f; "
-                    "one pass / designed %.2f\n",
+                    " + clouds and logo %.1f + sprites %.1f\n",
                     name, threads != nullptr ? threads : "default", m[kReference], m[kClear], m[kGradient] - m[kClear],
-                    m[kBackdrop] - m[kGradient], m[kReference] - m[kBackdrop], m[kOnePass], m[kOnePassBackdrop],
-                    m[kOnePass] - m[kOnePassBackdrop], m[kOnePass] / m[kReference]);
+                    m[kBackdrop] - m[kGradient], m[kReference] - m[kBackdrop]);
         for (int p = 0; p < kNbrPieces; ++p)
             std::printf("  %-22s %7.2f ms CPU (median of %d)\n", kNames[p], m[p], frames);
         delete ms;
     }
-    destroyOnePassRenderer(onePass);
     destroyOffscreenGL(gl);
     return 0;
 }

@@ -100,7 +100,7 @@ JSAMPARRAY rowBuffer(jpeg_decompress_struct& cinfo)
 
 }  // namespace
 
-bool loadMaskedJpeg(TextureImage& image, const char* pictureName, const char* maskName, ResourceLookup lookup)
+bool decodeMaskedJpeg(TextureImage& image, const char* pictureName, const char* maskName, ResourceLookup lookup)
 {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager err;
@@ -147,10 +147,10 @@ bool loadMaskedJpeg(TextureImage& image, const char* pictureName, const char* ma
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     delete blob;
-    return uploadTexture(image);
+    return true;
 }
 
-bool loadJpeg(TextureImage& image, const char* name, ResourceLookup lookup)
+bool decodeJpeg(TextureImage& image, const char* name, ResourceLookup lookup)
 {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager err;
@@ -184,7 +184,17 @@ bool loadJpeg(TextureImage& image, const char* name, ResourceLookup lookup)
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     delete blob;
-    return uploadTexture(image);
+    return true;
+}
+
+bool loadMaskedJpeg(TextureImage& image, const char* pictureName, const char* maskName, ResourceLookup lookup)
+{
+    return decodeMaskedJpeg(image, pictureName, maskName, lookup) && uploadTexture(image);
+}
+
+bool loadJpeg(TextureImage& image, const char* name, ResourceLookup lookup)
+{
+    return decodeJpeg(image, name, lookup) && uploadTexture(image);
 }
 
 bool loadMaskedJpegResource(TextureImage& image, const char* pictureName, const char* maskName)

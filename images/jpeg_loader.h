@@ -13,3 +13,8 @@ bool loadJpegResource(TextureImage& image, const char* name);
 // the program's own images.
 bool loadMaskedJpeg(TextureImage& image, const char* pictureName, const char* maskName, ResourceLookup lookup);
 bool loadJpeg(TextureImage& image, const char* name, ResourceLookup lookup);
+
+// The decoding alone, no GL: the record keeps its malloc'ed pixels, which
+// the caller frees. False leaves no buffer behind.
+bool decodeMaskedJpeg(TextureImage& image, const char* pictureName, const char* maskName, ResourceLookup lookup);
+bool decodeJpeg(TextureImage& image, const char* name, ResourceLookup lookup);

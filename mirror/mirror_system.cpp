@@ -7,7 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-MirrorSystem::MirrorSystem(int width, int height)
+MirrorSystem::MirrorSystem(int width, int height, bool drawsWithGl) : isGlDrawn(drawsWithGl)
 {
     seedRandom(static_cast<unsigned>(calendarTime() % 256));
     nextRandom();
@@ -20,6 +20,10 @@ MirrorSystem::MirrorSystem(int width, int height)
     reshape(width, height);
     startClock(*this);
     scene = new PatternScene(this);
+    if (!isGlDrawn) {
+        scene->setupSprites();
+        return;
+    }
     scene->setup();
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
@@ -36,6 +40,8 @@ void MirrorSystem::reshape(int width, int height)
 {
     viewWidth = width;
     viewHeight = height;
+    if (!isGlDrawn)
+        return;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -7,12 +7,15 @@ struct PatternScene;
 // Bit of drawFrame's flag word that asks for mirrored replication.
 constexpr int kDrawMirrored = 0x10000;
 
-// The kaleidoscope of one window pass. Needs the pass's GL context current
-// for its whole life.
+// The kaleidoscope of one window pass. Drawn with GL, it needs the pass's
+// GL context current for its whole life; drawn by a renderer of its own
+// (isGlDrawn false) it is state alone and touches no GL at all: no context
+// set up, no textures uploaded, reshape only records the size.
 struct MirrorSystem : MirrorState {
     PatternScene* scene = nullptr;
+    bool isGlDrawn = true;
 
-    MirrorSystem(int width, int height);
+    MirrorSystem(int width, int height, bool drawsWithGl = true);
     ~MirrorSystem();
     MirrorSystem(const MirrorSystem&) = delete;
     MirrorSystem& operator=(const MirrorSystem&) = delete;

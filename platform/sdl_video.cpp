@@ -1,8 +1,11 @@
 // Starting the window system, the desktop, message boxes, the counter and sleeping.
 #include "platform/sdl_shared.h"
+#include "platform/stop_signals.h"
 #include "platform/window.h"
 #include "platform/x11_late_wakeups.h"
 #include "platform/x11_resources.h"
+
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +30,27 @@ static const char* missingDisplayReason()
     return "the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached";
 }
 
+// SDL lists the monitors of every X screen of the display and opens on the
+// first screen's, whichever DISPLAY names. Without XRandR it lists the named
+// screen alone, as one monitor, and the window opens there.
+static void keepToTheNamedScreen()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        return;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    const bool isLaterScreen = DefaultScreen(display) != 0;
+    XCloseDisplay(display);
+    if (isLaterScreen)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
+
 bool sdlStartVideo(const char* failure)
 {
     x11IgnoreLateWakeUps();
+    keepToTheNamedScreen();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tamberlo: %s: %s\n", failure,
                      driverWasChosen() ? SDL_GetError() : missingDisplayReason());
@@ -63,7 +84,12 @@ bool platformStartVideo()
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && wayland[0] != '\0' ? "wayland,x11,kmsdrm" : "x11,kmsdrm");
     }
-    return sdlStartVideo("no display to open a window on");
+    if (!sdlStartVideo("no display to open a window on"))
+        return false;
+    // SDL's quit on SIGTERM and SIGINT stays; which one came decides how the
+    // process ends.
+    platformNoteStopSignals();
+    return true;
 }
 
 void platformStopVideo()

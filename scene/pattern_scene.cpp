@@ -54,6 +54,12 @@ void PatternScene::setup()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
+void PatternScene::setupSprites()
+{
+    createSprites();
+    initSprites();
+}
+
 void PatternScene::loadTextures()
 {
     // Zeroed: a texture that fails to load keeps name 0 and draws untextured.

@@ -27,6 +27,9 @@ struct PatternScene {
     PatternScene& operator=(const PatternScene&) = delete;
 
     void setup();
+    // The sprites as setup makes them, without the textures or any GL: for
+    // a renderer with pictures of its own.
+    void setupSprites();
     void createSprites();
     void loadTextures();
     void retarget(float span);

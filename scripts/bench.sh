@@ -5,7 +5,7 @@
 # their floors; the share of a frame's CPU spent in our own code (perf);
 # and, on a private Xvfb, the real program's pacing and CPU for 30 seconds
 # at 4, 24 and 94 reflections, its start and F1, and its frame intervals
-# around P; each pass of a frame in both renderers; and the program side by
+# around P; each pass of a designed frame; and the program side by
 # side with XScreenSaver's gleidescope, CPU a second on the same Xvfb.
 # Takes about fifteen minutes.
 # Everything goes to the terminal and to build-bench/report/.
@@ -95,7 +95,7 @@ fi
 echo "== the picture around P: every buffer swap of the real program on Xvfb at 1920 x 1080, seen from outside"
 scripts/with-xvfb.sh $build/bench/tamberlo-snapshot-stall $build/tamberlo 6 | tee $report/snapshot-stall.txt
 
-echo "== each pass of a frame, designed and one pass (offscreen; one llvmpipe thread, then as many as it takes)"
+echo "== each pass of a designed frame (offscreen; one llvmpipe thread, then as many as it takes)"
 {
     LP_NUM_THREADS=1 $build/bench/tamberlo-pass-costs
     $build/bench/tamberlo-pass-costs --reflections 24

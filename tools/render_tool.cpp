@@ -5,7 +5,7 @@
 // at a fixed rate, so the drift, the mode switch and the glides happen as
 // they would, and a sequence is that run's frames one after the other.
 #include "app/frame_clock.h"
-#include "app/frame_renderer.h"
+#include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "platform/offscreen_gl.h"
@@ -35,22 +35,22 @@ static int usage()
 {
     std::fprintf(stderr,
                  "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps F]\n"
-                 "                       [--frames N] [--renderer reference|onepass] OUT\n"
+                 "                       [--frames N] [--renderer gl|cpu] OUT\n"
                  "  plays a run at F frames a second (default 24) and renders its frame at\n"
                  "  SECONDS after the start (default 30) and the N - 1 frames after it\n"
                  "  (default 1), at WxH pixels (default 960x540). OUT is\n"
                  "    NAME.png         one frame\n"
                  "    NAME_%%04d.png    numbered PNGs, the first numbered 0\n"
                  "    NAME.y4m or -    a YUV4MPEG2 stream (4:2:0), to a file or standard output\n"
-                 "  drawn by the designed passes as the program draws (default) or in one\n"
-                 "  shader pass where the GL has shaders\n");
+                 "  drawn by GL's designed passes (gl, the default) or by the CPU renderer\n"
+                 "  without GL (cpu)\n");
     return 2;
 }
 
 struct Options {
     double seconds = 30.0;
     int width = 960, height = 540, fps = 24, frames = 1;
-    RendererChoice renderer = kProgramRenderer;
+    bool isCpu = false;
     std::string out;
 };
 
@@ -71,12 +71,9 @@ static bool parse(int argc, char** argv, Options& o)
             o.frames = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--renderer") == 0 && hasValue) {
             const char* name = argv[++i];
-            if (std::strcmp(name, "onepass") == 0)
-                o.renderer = RendererChoice::OnePass;
-            else if (std::strcmp(name, "reference") == 0)
-                o.renderer = RendererChoice::Reference;
-            else
+            if (std::strcmp(name, "gl") != 0 && std::strcmp(name, "cpu") != 0)
                 return false;
+            o.isCpu = std::strcmp(name, "cpu") == 0;
         } else if ((argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0) && o.out.empty())
             o.out = argv[i];
         else
@@ -89,25 +86,52 @@ static bool parse(int argc, char** argv, Options& o)
            o.frames <= 1000000 && (o.frames == 1 || isSequenceOut);
 }
 
-// The run's frame f is drawn f / fps seconds after its start, on the whole
-// millisecond the clock shows then.
-static void drawRunFrame(FrameRenderer* renderer, MirrorSystem& ms, std::int64_t f, int fps)
+// What draws: GL's passes into an offscreen context, or the CPU renderer
+// into a frame of its own, with no GL at all.
+struct Drawing {
+    OffscreenGL* gl = nullptr;
+    CpuRenderer* cpu = nullptr;
+    std::vector<std::uint32_t> pixels;
+    std::vector<unsigned char> rows;
+};
+
+// The run's frame f, f / fps seconds after its start, on the whole
+// millisecond the clock shows then. The CPU renderer needs to draw only the
+// frames it shows: the run's state moves on without it.
+static void playRunFrame(Drawing& d, MirrorSystem& ms, std::int64_t f, int fps, bool isShown)
 {
     nowMs = f * 1000 / fps;
-    drawKaleidoscope(renderer, ms, kDrawMirrored);
+    if (d.cpu == nullptr) {
+        ms.drawFrame(kDrawMirrored);
+        return;
+    }
+    ms.advanceFrame(kDrawMirrored);
+    if (isShown) {
+        CpuFrame frame{d.pixels.data(), ms.viewWidth, ms.viewHeight, ms.viewWidth};
+        drawCpuFrame(*d.cpu, ms, frame);
+    }
 }
 
-static void readFrame(int width, int height, std::vector<unsigned char>& rows, std::vector<unsigned char>& image)
+// RGB, top row first, as PNG and YUV4MPEG2 want it.
+static void readFrame(Drawing& d, int width, int height, std::vector<unsigned char>& image)
 {
-    rows.resize(static_cast<size_t>(width) * height * 3);
-    image.resize(rows.size());
+    image.resize(static_cast<size_t>(width) * height * 3);
+    const size_t stride = static_cast<size_t>(width) * 3;
+    if (d.cpu != nullptr) {
+        for (size_t i = 0; i < d.pixels.size(); ++i) {
+            image[3 * i] = static_cast<unsigned char>(d.pixels[i] >> 16);
+            image[3 * i + 1] = static_cast<unsigned char>(d.pixels[i] >> 8);
+            image[3 * i + 2] = static_cast<unsigned char>(d.pixels[i]);
+        }
+        return;
+    }
+    d.rows.resize(image.size());
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    // GL reads bottom row first; PNG and YUV4MPEG2 want the top first.
-    const size_t stride = static_cast<size_t>(width) * 3;
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, d.rows.data());
+    // GL reads bottom row first.
     for (int y = 0; y < height; ++y)
-        std::memcpy(&image[y * stride], &rows[(height - 1 - y) * stride], stride);
+        std::memcpy(&image[y * stride], &d.rows[(height - 1 - y) * stride], stride);
 }
 
 int main(int argc, char** argv)
@@ -126,27 +150,32 @@ int main(int argc, char** argv)
         }
     }
 
-    OffscreenGL* gl = createOffscreenGL(o.width, o.height);
-    if (gl == nullptr)
+    Drawing d;
+    if (o.isCpu) {
+        d.cpu = createCpuRenderer(0);
+        d.pixels.resize(static_cast<size_t>(o.width) * o.height);
+    } else {
+        d.gl = createOffscreenGL(o.width, o.height);
+    }
+    if (d.gl == nullptr && d.cpu == nullptr)
         return 1;
     setClockSource({steppedCounter, steppedFrequency});
     setCalendarSource(chosenCalendar);
-    auto* ms = new MirrorSystem(o.width, o.height);
-    FrameRenderer* renderer = createFrameRenderer(o.renderer);
+    auto* ms = new MirrorSystem(o.width, o.height, !o.isCpu);
 
     // The frame nearest the time asked for; the run up to it as it would go.
     const std::int64_t first = std::llround(o.seconds * o.fps);
     for (std::int64_t f = 1; f < first; ++f)
-        drawRunFrame(renderer, *ms, f, o.fps);
+        playRunFrame(d, *ms, f, o.fps, false);
 
     Y4mWriter y4m(stream, o.width, o.height, o.fps);
     bool ok = !isStream || y4m.start();
     const bool showProgress = o.frames > 1 && isatty(fileno(stderr));
-    std::vector<unsigned char> rows, image;
+    std::vector<unsigned char> image;
     const double firstTime = static_cast<double>(first * 1000 / o.fps) / 1000.0;
     for (int k = 0; k < o.frames && ok; ++k) {
-        drawRunFrame(renderer, *ms, first + k, o.fps);
-        readFrame(o.width, o.height, rows, image);
+        playRunFrame(d, *ms, first + k, o.fps, true);
+        readFrame(d, o.width, o.height, image);
         if (isStream)
             ok = y4m.writeFrame(image.data());
         else
@@ -167,9 +196,10 @@ int main(int argc, char** argv)
         std::printf("%s: %d frame%s from %.3f s, seed %ld, %s, %.2f reflections at the last, %s\n",
                     o.out.c_str(), o.frames, o.frames == 1 ? "" : "s", firstTime, static_cast<long>(runSeed),
                     ms->isMirrored ? "mirrored" : "fly-through", static_cast<double>(ms->nbrReflections),
-                    drawsInOnePass(renderer, *ms) ? "one pass" : "designed passes");
-    destroyFrameRenderer(renderer);
+                    o.isCpu ? "cpu" : "gl");
     delete ms;
-    destroyOffscreenGL(gl);
+    destroyCpuRenderer(d.cpu);
+    if (d.gl != nullptr)
+        destroyOffscreenGL(d.gl);
     return ok ? 0 : 1;
 }

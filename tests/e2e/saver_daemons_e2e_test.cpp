@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndDeactivatingEndsItWithZero)
+TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndEndsItBySigtermAsItsParentSees)
 {
     ASSERT_TRUE(isInstalled("xscreensaver")) << "scripts/deps.sh test installs xscreensaver";
     UnprivilegedHome home;
@@ -107,8 +107,32 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndDeactivatingEndsItW
         << fileText(home.path() + "/xscreensaver.log");
 
     ASSERT_EQ(home.run({"xscreensaver-command", "-activate"}), 0);
-    const pid_t mode = waitForDisplayMode(home, 20.0);
-    ASSERT_NE(mode, 0) << "xscreensaver started no display mode\n" << fileText(home.path() + "/xscreensaver.log");
+    const pid_t first = waitForDisplayMode(home, 20.0);
+    ASSERT_NE(first, 0) << "xscreensaver started no display mode\n" << fileText(home.path() + "/xscreensaver.log");
+    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, givenWindow(screen, first)); }))
+        << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xscreensaver.log");
+
+    // Choosing a display mode afresh ends the running one, which
+    // xscreensaver-gfx waits for and logs as it saw it end.
+    ASSERT_EQ(home.run({"xscreensaver-command", "-select", "1"}), 0);
+    const std::string seen = "child pid " + std::to_string(first) + " (" + home.program() + ") exited ";
+    std::string ending;
+    EXPECT_TRUE(waitUntil(20.0, [&] {
+        const std::string log = fileText(home.path() + "/xscreensaver.log");
+        const size_t at = log.find(seen);
+        if (at != std::string::npos)
+            ending = log.substr(at + seen.size(), log.find('\n', at) - at - seen.size());
+        return !ending.empty();
+    })) << "xscreensaver-gfx did not log the end of the first display mode\n"
+        << fileText(home.path() + "/xscreensaver.log");
+    EXPECT_EQ(ending, "normally with SIGTERM");
+    pid_t mode = 0;
+    waitUntil(20.0, [&] {
+        const std::vector<pid_t> found = processesOf(home.program());
+        mode = found.size() == 1 && found[0] != first ? found[0] : 0;
+        return mode != 0;
+    });
+    ASSERT_NE(mode, 0) << "no second display mode\n" << fileText(home.path() + "/xscreensaver.log");
     const WindowGeometry area = givenWindow(screen, mode);
     EXPECT_GT(area.width, 0) << "no window in XSCREENSAVER_WINDOW";
     EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); }))
@@ -126,7 +150,8 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndDeactivatingEndsItW
     EXPECT_TRUE(code != -1 || waitUntil(10.0, [&] { return reaped(mode, &code); }))
         << "its exit status was not seen\n" << fileText(home.path() + "/xscreensaver.log");
     std::printf("the display mode ended %.3f s after -deactivate, exit code %d\n", seconds, code);
-    EXPECT_EQ(code, 0) << fileText(home.path() + "/xscreensaver.log");
+    EXPECT_EQ(code, -1000 - SIGTERM) << "not ended by SIGTERM as its parent sees it\n"
+                                     << fileText(home.path() + "/xscreensaver.log");
 
     kill(daemon, SIGTERM);
     waitpid(daemon, nullptr, 0);
@@ -155,7 +180,7 @@ TEST_F(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
                 code);
     EXPECT_TRUE(ended) << fileText(home.path() + "/xsecurelock.log");
     if (code != -1) {
-        EXPECT_EQ(code, 0) << "its exit status, seen once its parent had gone";
+        EXPECT_EQ(code, -1000 - SIGTERM) << "its end, seen once its parent had gone";
     }
     waitpid(locker, nullptr, 0);
 }

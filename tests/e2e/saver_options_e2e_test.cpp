@@ -85,7 +85,8 @@ TEST_P(SaverTarget, DrawsWhereTheOptionsSayAndNowhereElse)
     }
     int code = -1;
     ASSERT_TRUE(program.waitForExit(20.0, &code));
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    // Esc ends its own window's run, SIGTERM a display mode's.
+    EXPECT_EQ(code, c.target == Target::ownWindow ? 0 : -1000 - SIGTERM) << program.errorOutput();
     repaintRoot();
 }
 
@@ -150,11 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"Version", {"-version"}, nullptr, 0, "tamberlo " TAMBERLO_VERSION "\n", "", false},
         UsageCase{"UnknownOption", {"--bogus"}, nullptr, 2, "", "unknown option '--bogus'\nUsage: tamberlo", false},
         UsageCase{"StrayArgument", {"--root", "now"}, nullptr, 2, "", "unexpected argument 'now'\nUsage:", false},
-        UsageCase{"MissingId", {"--window-id"}, nullptr, 2, "", "needs a window id\nUsage:", false},
+        UsageCase{"MissingId", {"--window-id"}, nullptr, 2, "", "needs a value (ID)\nUsage:", false},
         UsageCase{"IdThatDoesNotParse", {"--window-id", "0xfoo"}, nullptr, 2, "",
                   "tamberlo: --window-id is not a window id: '0xfoo'", true},
         UsageCase{"IdWithNoWindow", {"--window-id", "0x1fffffe"}, nullptr, 1, "",
                   "tamberlo: there is no X window 0x1fffffe", true},
+        UsageCase{"DelayThatDoesNotParse", {"--root", "--delay", "fast"}, nullptr, 2, "",
+                  "tamberlo: --delay wants a whole number of microseconds: 'fast'", true},
+        UsageCase{"ReflectionsOutOfRange", {"-reflections", "99"}, nullptr, 2, "",
+                  "tamberlo: --reflections wants 0 or a count from 4 to 60: '99'", true},
         UsageCase{"XScreenSaverWindowThatDoesNotParse", {"--root"}, "none", 2, "",
                   "XSCREENSAVER_WINDOW is not a window id: 'none'", true},
         UsageCase{"XScreenSaverWindowWithNoWindow", {"--root"}, "33554430", 1, "",

@@ -107,7 +107,7 @@ TEST_F(SaverWindow, LeavesAnUnmappedWindowUnmapped)
 
 class StopSignal : public SaverWindow, public ::testing::WithParamInterface<int> {};
 
-TEST_P(StopSignal, EndsItWithZeroAndUsr1DoesNot)
+TEST_P(StopSignal, EndsItByThatSignalAndUsr1DoesNot)
 {
     TestWindow target(0, 0, 320, 240);
     Program program({}, {"--window-id", target.hexId()});
@@ -126,7 +126,7 @@ TEST_P(StopSignal, EndsItWithZeroAndUsr1DoesNot)
     int code = -1;
     ASSERT_TRUE(program.waitForExit(10.0, &code)) << "still running after the signal";
     std::printf("ended %.3f s after signal %d\n", secondsSince(sent), GetParam());
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    EXPECT_EQ(code, -1000 - GetParam()) << "not ended by the signal\n" << program.errorOutput();
     // Left as it was given: the screen saver still shows it.
     EXPECT_TRUE(target.isMapped()) << "the window was unmapped on the way out";
     const WindowGeometry g = target.geometry();

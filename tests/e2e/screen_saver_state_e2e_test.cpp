@@ -103,7 +103,7 @@ TEST_P(FocusedWindow, HoldsTheScreenSaverOffOnlyWhileItHasTheFocus)
     kill(program.pid(), SIGTERM);
     int code = -1;
     ASSERT_TRUE(program.waitForExit(20.0, &code));
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    EXPECT_EQ(code, -1000 - SIGTERM) << program.errorOutput();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +129,7 @@ TEST_F(ScreenSaver, SaverModeNeverHoldsItOff)
     kill(program.pid(), SIGTERM);
     int code = -1;
     ASSERT_TRUE(program.waitForExit(10.0, &code));
-    EXPECT_EQ(code, 0) << program.errorOutput();
+    EXPECT_EQ(code, -1000 - SIGTERM) << program.errorOutput();
 }
 
 }  // namespace

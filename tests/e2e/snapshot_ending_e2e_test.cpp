@@ -85,11 +85,12 @@ protected:
         return window;
     }
 
-    void expectCleanExit(Program& program)
+    // Ended by Esc or the close with 0, by a stop signal with that signal.
+    void expectCleanExit(Program& program, int signal = 0)
     {
         int code = -1;
         ASSERT_TRUE(program.waitForExit(20.0, &code)) << "the run did not end";
-        EXPECT_EQ(code, 0) << program.errorOutput();
+        EXPECT_EQ(code, signal == 0 ? 0 : -1000 - signal) << program.errorOutput();
         EXPECT_EQ(program.errorOutput().find("snapshot"), std::string::npos) << program.errorOutput();
     }
 };
@@ -154,7 +155,7 @@ TEST_F(SnapshotEnding, PThenATerminationSignalWritesTheFile)
         ASSERT_NE(window, 0u);
         screen.key(window, "p");
         kill(program.pid(), signal);
-        expectCleanExit(program);
+        expectCleanExit(program, signal);
         const std::string name = snapshotName(screen.width(), screen.height(), 1);
         EXPECT_EQ(filesMade(program), std::vector<std::string>{name});
         expectSnapshot(program, name, screen.width(), screen.height());

@@ -134,6 +134,8 @@ Agreement compareFrames(const Pixels& reference, const Pixels& other, int width,
             }
             ++result.beyondTolerance;
             const bool onSeam = ms.isMirrored && seamDistance(x + 0.5, y + 0.5, width, height, ms) <= 1.0;
+            if (!onSeam)
+                result.largestOffSeam = std::max(result.largestOffSeam, worst);
             if (!onSeam && result.offSeam++ == 0) {
                 result.firstOffSeamX = x;
                 result.firstOffSeamY = y;

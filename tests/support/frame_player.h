@@ -43,6 +43,7 @@ struct Agreement {
     double withinTolerance = 0.0; // share of pixels with every channel within 4
     int beyondTolerance = 0;
     int offSeam = 0;              // of those, more than a pixel from any seam
+    int largestOffSeam = 0;       // the largest channel difference among them
     int firstOffSeamX = -1, firstOffSeamY = -1;
 };
 

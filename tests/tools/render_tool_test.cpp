@@ -164,6 +164,26 @@ TEST_F(RenderTool, AStreamOnStandardOutputMakesAVideoWithFfmpegFrameForFrame)
     }
 }
 
+TEST_F(RenderTool, DrawsTheSameFrameByEitherRendererAndNoOther)
+{
+    ASSERT_EQ(run(render() + " --time 20 --seed 3 --size 320x180 --renderer gl gl.png >gl.txt"), 0);
+    ASSERT_EQ(run(render() + " --time 20 --seed 3 --size 320x180 --renderer cpu cpu.png >cpu.txt"), 0);
+    EXPECT_NE(text("gl.txt").find(", gl\n"), std::string::npos) << text("gl.txt");
+    EXPECT_NE(text("cpu.txt").find(", cpu\n"), std::string::npos) << text("cpu.txt");
+    const PngFile gl = readPng(dir + "/gl.png"), cpu = readPng(dir + "/cpu.png");
+    ASSERT_TRUE(gl.isRead && cpu.isRead) << gl.error << cpu.error;
+    ASSERT_EQ(gl.rgb.size(), cpu.rgb.size());
+    long total = 0;
+    for (size_t i = 0; i < gl.rgb.size(); ++i)
+        total += std::abs(gl.rgb[i] - cpu.rgb[i]);
+    EXPECT_LE(static_cast<double>(total) / gl.rgb.size(), 0.5);
+    EXPECT_FALSE(gl.rgb == std::vector<unsigned char>(gl.rgb.size(), gl.rgb[0])) << "a frame of one colour";
+
+    for (const char* name : {"auto", "reference", "onepass", "CPU", ""})
+        EXPECT_EQ(WEXITSTATUS(run(render() + " --size 64x36 --renderer '" + name + "' x.png 2>/dev/null")), 2)
+            << name;
+}
+
 TEST_F(RenderTool, AY4mFileCarriesTheFrameRate)
 {
     ASSERT_EQ(run(render() + " --time 3 --frames 5 --fps 30 --size 96x54 run.y4m >/dev/null"), 0);

@@ -1,0 +1,71 @@
+#include "cpu/cpu_renderer.h"
+
+#include "cpu/cpu_textures.h"
+#include "cpu/frame_plan.h"
+#include "cpu/scalar_kernel.h"
+#include "cpu/tile_bins.h"
+#include "mirror/mirror_system.h"
+#include "scene/display_mode.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int kTileSize = 64;
+
+}  // namespace
+
+struct CpuRenderer {
+    CpuTextures textures;
+    FramePlan plan;
+    TileBins bins;
+};
+
+CpuRenderer* createCpuRenderer(int threads)
+{
+    (void)threads;
+    std::unique_ptr<CpuRenderer> r(new (std::nothrow) CpuRenderer);
+    if (r == nullptr) {
+        std::fprintf(stderr, "tamberlo: no memory for the CPU renderer\n");
+        return nullptr;
+    }
+    if (!loadCpuTextures(r->textures))
+        return nullptr;
+    return r.release();
+}
+
+void destroyCpuRenderer(CpuRenderer* r)
+{
+    delete r;
+}
+
+static TextureSizes sizesOf(const CpuTextures& t)
+{
+    const MipTexture* all[3] = {&t.picture, &t.clouds, &t.logo};
+    TextureSizes sizes{};
+    for (int i = 0; i < 3; ++i) {
+        sizes.width[i] = all[i]->levels[0].width;
+        sizes.height[i] = all[i]->levels[0].height;
+    }
+    return sizes;
+}
+
+void drawCpuFrame(CpuRenderer& r, const MirrorSystem& ms, CpuFrame& frame)
+{
+    if (ms.scene == nullptr || frame.width != ms.viewWidth || frame.height != ms.viewHeight || frame.pixels == nullptr)
+        return;
+    planFrame(ms, *ms.scene, isFlyThrough, sizesOf(r.textures), r.plan);
+    sizeTileBins(r.bins, frame.width, frame.height, kTileSize);
+    binPlacements(r.plan, r.bins);
+    const FrameTextures textures{&r.textures.picture, &r.textures.clouds, &r.textures.logo};
+    for (int tile = 0; tile < r.bins.nbrTiles(); ++tile) {
+        const int left = (tile % r.bins.columns) * kTileSize, top = (tile / r.bins.columns) * kTileSize;
+        const int right = left + kTileSize < frame.width ? left + kTileSize : frame.width;
+        const int bottom = top + kTileSize < frame.height ? top + kTileSize : frame.height;
+        const int first = r.bins.first[tile];
+        drawRectScalar(r.plan, textures, r.bins.entries.data() + first, r.bins.first[tile + 1] - first, frame, left,
+                       top, right, bottom);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A texture as GL holds it after gluBuild2DMipmaps: level 0 the picture,
+// each further level half the size down to 1 x 1, filtered from the one
+// above. Alpha textures keep one byte a texel; RGB and RGBA ones four, RGB
+// with an opaque alpha, so both sample alike.
+struct MipLevel {
+    int width = 0, height = 0;
+    int widthShift = 0, heightShift = 0;  // log2 of the sides
+    const std::uint8_t* texels = nullptr;
+};
+
+constexpr int kMaxMipLevels = 16;
+
+struct MipTexture {
+    int components = 0;  // 1 (alpha) or 4 (RGBA)
+    int nbrLevels = 0;
+    MipLevel levels[kMaxMipLevels];
+    std::vector<std::uint8_t> storage;
+};
+
+// The chain for a decoded picture of bitsPerPixel 8 or 16 (alpha, as the
+// upload reads them: one byte a texel), 24 (RGB) or anything else (RGBA),
+// rows top first and tightly packed. The sides must be powers of two.
+// False, with the reason on stderr, when they are not.
+bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPerPixel, MipTexture& out);

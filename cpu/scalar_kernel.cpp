@@ -1,0 +1,89 @@
+#include "cpu/scalar_kernel.h"
+
+#include "cpu/blend.h"
+#include "cpu/cpu_frame.h"
+#include "cpu/frame_plan.h"
+#include "cpu/texel_filter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Colour {
+    int r, g, b;
+};
+
+float evaluate(float xx, float xy, float x0, float x, float y)
+{
+    return xx * x + xy * y + x0;
+}
+
+bool isInside(const TexturedQuad& q, float x, float y)
+{
+    if (q.coversView)
+        return true;
+    const float u = evaluate(q.toQuad.xx, q.toQuad.xy, q.toQuad.x0, x, y);
+    const float v = evaluate(q.toQuad.yx, q.toQuad.yy, q.toQuad.y0, x, y);
+    return std::abs(u) <= 1.0f && std::abs(v) <= 1.0f;
+}
+
+// The textured fragment of a quad under GL_MODULATE, blended over the pixel
+// with source alpha and one minus source alpha.
+void blendQuad(const TexturedQuad& q, const MipTexture& t, float x, float y, Colour& d)
+{
+    if (!isInside(q, x, y))
+        return;
+    const float u = evaluate(q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, x, y);
+    const float v = evaluate(q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, x, y);
+    float texel[4] = {255.0f, 255.0f, 255.0f, 255.0f};
+    filteredTexel(t, q.hasMipmaps, q.lod, u, v, texel);
+    int rgb[3];
+    for (int c = 0; c < 3; ++c) {
+        // An alpha texture leaves the colour as it is.
+        const int tc = t.components == 1 ? 255 : roundToByte(texel[c]);
+        rgb[c] = roundToByte(q.colour[c] * static_cast<float>(tc));
+    }
+    const int alpha = roundToByte(q.colour[3] * static_cast<float>(roundToByte(texel[3])));
+    d.r = blendByte(rgb[0], alpha, d.r);
+    d.g = blendByte(rgb[1], alpha, d.g);
+    d.b = blendByte(rgb[2], alpha, d.b);
+}
+
+bool passes(const PixelPlane& p, float x, float y)
+{
+    return p.a * x + p.b * y + p.c >= 0.0f;
+}
+
+}  // namespace
+
+void drawRectScalar(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
+                    int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
+{
+    const GradientPlan& g = plan.gradient;
+    for (int row = top; row < bottom; ++row) {
+        std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+        const float y = static_cast<float>(row);
+        for (int column = left; column < right; ++column) {
+            const float x = static_cast<float>(column);
+            const float w = std::clamp(evaluate(g.toParameter.xx, g.toParameter.xy, g.toParameter.x0, x, y), 0.0f, 1.0f);
+            Colour d{roundToByte(255.0f * (g.dark[0] + w * (g.pale[0] - g.dark[0]))),
+                     roundToByte(255.0f * (g.dark[1] + w * (g.pale[1] - g.dark[1]))),
+                     roundToByte(255.0f * (g.dark[2] + w * (g.pale[2] - g.dark[2])))};
+            blendQuad(plan.clouds[0], *textures.clouds, x, y, d);
+            blendQuad(plan.clouds[1], *textures.clouds, x, y, d);
+            blendQuad(plan.logo, *textures.logo, x, y, d);
+            for (int i = 0; i < nbrPlacements; ++i) {
+                const SpritePlacement& p = plan.placements[placements[i]];
+                if (plan.isClipped) {
+                    const CopyPlan& copy = plan.copies[p.copy];
+                    if (!passes(copy.planes[0], x, y) || !passes(copy.planes[1], x, y))
+                        continue;
+                }
+                blendQuad(p.quad, *textures.picture, x, y, d);
+            }
+            out[column] = 0xFF000000u | static_cast<std::uint32_t>(d.r) << 16 | static_cast<std::uint32_t>(d.g) << 8 |
+                          static_cast<std::uint32_t>(d.b);
+        }
+    }
+}
