@@ -4,6 +4,7 @@
 #include "app/gl_window.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
+#include "app/run_options.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
@@ -57,6 +58,7 @@ static bool runPass(AppWindow& app)
         app.ms = new MirrorSystem(app.width, app.height);
     else
         app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss);
+    applyRunOptions(*app.ms, gRunOptions);
     gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
     pumpMessages(app);
     delete gOverlayFont;

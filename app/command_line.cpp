@@ -49,6 +49,136 @@ static bool splitOption(const std::string& argument, std::string* name, std::str
     return true;
 }
 
+// Digits only, no sign, at most `largest`.
+static bool parseWholeNumber(const std::string& text, long long largest, long long* number)
+{
+    if (text.empty())
+        return false;
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+        if (value > largest)
+            return false;
+    }
+    *number = value;
+    return true;
+}
+
+namespace {
+
+// The request as the arguments build it; where to draw is settled at the end.
+struct LineParse {
+    StartRequest request;
+    bool wantsRoot = false;
+    bool hasWindowId = false;
+    std::string windowIdText;
+};
+
+// What an option does to the parse; the text of what is wrong with its
+// value, or empty.
+using ApplyOption = std::string (*)(LineParse& parse, const std::string& value);
+
+struct OptionRow {
+    const char* name;
+    const char* valueName;  // null: the option takes no value
+    ApplyOption apply;
+    const char* help;       // null: accepted with no effect, as display modes accept it
+};
+
+std::string noEffect(LineParse&, const std::string&)
+{
+    return {};
+}
+
+const OptionRow kOptions[] = {
+    {"window", nullptr, noEffect, "its own window, as without options"},
+    {"root", nullptr,
+     [](LineParse& parse, const std::string&) {
+         parse.wantsRoot = true;
+         return std::string();
+     },
+     "draw into the window named by XSCREENSAVER_WINDOW, or\n"
+     "into the root window when that is not set (screen-saver\n"
+     "mode)"},
+    {"window-id", "ID",
+     [](LineParse& parse, const std::string& value) {
+         parse.hasWindowId = true;
+         parse.windowIdText = value;
+         return std::string();
+     },
+     "draw into the X window ID, hexadecimal (0x...) or\n"
+     "decimal"},
+    {"fps", nullptr,
+     [](LineParse& parse, const std::string&) {
+         parse.request.options.showFps = true;
+         return std::string();
+     },
+     "show the frame rate, bottom left"},
+    {"no-fps", nullptr,
+     [](LineParse& parse, const std::string&) {
+         parse.request.options.showFps = false;
+         return std::string();
+     },
+     "no frame rate (the default)"},
+    {"delay", "MICROSECONDS",
+     [](LineParse& parse, const std::string& value) {
+         long long microseconds = 0;
+         if (!parseWholeNumber(value, 100000000, &microseconds))
+             return "--delay wants a whole number of microseconds: '" + value + "'";
+         parse.request.options.targetFps = targetFpsForDelay(microseconds);
+         return std::string();
+     },
+     "pace the frames at 1,000,000 / MICROSECONDS a second,\n"
+     "kept within 5 to 60 (without it: 24 a second)"},
+    {"reflections", "N",
+     [](LineParse& parse, const std::string& value) {
+         long long count = 0;
+         if (!parseWholeNumber(value, 1000, &count) || (count != 0 && (count < 4 || count > 60)))
+             return "--reflections wants 0 or a count from 4 to 60: '" + value + "'";
+         parse.request.options.reflections = static_cast<int>(count);
+         return std::string();
+     },
+     "start at N reflections, 4 to 60, and keep them (the\n"
+     "keys still change them); 0, as without it: they change\n"
+     "by themselves"},
+    {"mirrored", nullptr,
+     [](LineParse& parse, const std::string&) {
+         parse.request.options.startsMirrored = true;
+         return std::string();
+     },
+     "start in the mirrored display, without the fly-through"},
+    {"mono", nullptr, noEffect, nullptr},
+    {"install", nullptr, noEffect, nullptr},
+    {"noinstall", nullptr, noEffect, nullptr},
+    {"visual", "VISUAL", noEffect, nullptr},
+    {"pair", nullptr, noEffect, nullptr},
+    {"help", nullptr,
+     [](LineParse& parse, const std::string&) {
+         parse.request.action = StartAction::printUsage;
+         return std::string();
+     },
+     "show this text"},
+    {"version", nullptr,
+     [](LineParse& parse, const std::string&) {
+         parse.request.action = StartAction::printVersion;
+         return std::string();
+     },
+     "show the version"},
+};
+
+const OptionRow* findOption(const std::string& name)
+{
+    for (const OptionRow& row : kOptions) {
+        if (name == row.name)
+            return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 static StartRequest failure(StartAction action, std::string error)
 {
     StartRequest request;
@@ -59,68 +189,98 @@ static StartRequest failure(StartAction action, std::string error)
 
 StartRequest parseCommandLine(const std::vector<std::string>& arguments, const char* saverWindow)
 {
-    bool wantsRoot = false, hasWindowId = false;
-    std::string windowIdText;
+    LineParse parse;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         std::string name, value;
         bool hasValue = false;
         if (!splitOption(argument, &name, &value, &hasValue))
             return failure(StartAction::badUsage, "unexpected argument '" + argument + "'");
-        if (name == "window-id") {
-            if (!hasValue) {
-                if (i + 1 == arguments.size())
-                    return failure(StartAction::badUsage, "option '" + argument + "' needs a window id");
-                value = arguments[++i];
-            }
-            hasWindowId = true;
-            windowIdText = value;
-            continue;
-        }
-        if (hasValue)
-            return failure(StartAction::badUsage, "option '" + name + "' takes no value");
-        if (name == "help")
-            return failure(StartAction::printUsage, {});
-        if (name == "version")
-            return failure(StartAction::printVersion, {});
-        if (name == "root")
-            wantsRoot = true;
-        else if (name != "window")  // the own window, as without options
+        const OptionRow* row = findOption(name);
+        if (row == nullptr)
             return failure(StartAction::badUsage, "unknown option '" + argument + "'");
+        if (row->valueName == nullptr && hasValue)
+            return failure(StartAction::badUsage, "option '" + name + "' takes no value");
+        if (row->valueName != nullptr && !hasValue) {
+            if (i + 1 == arguments.size())
+                return failure(StartAction::badUsage, "option '" + argument + "' needs a value (" +
+                                                          row->valueName + ")");
+            value = arguments[++i];
+        }
+        const std::string error = row->apply(parse, value);
+        if (!error.empty())
+            return failure(StartAction::badValue, error);
+        if (parse.request.action == StartAction::printUsage || parse.request.action == StartAction::printVersion)
+            return parse.request;
     }
 
-    StartRequest request;
+    StartRequest& request = parse.request;
     const char* source = "--window-id";
-    if (!hasWindowId && wantsRoot && saverWindow != nullptr && saverWindow[0] != '\0') {
-        hasWindowId = true;
-        windowIdText = saverWindow;
+    if (!parse.hasWindowId && parse.wantsRoot && saverWindow != nullptr && saverWindow[0] != '\0') {
+        parse.hasWindowId = true;
+        parse.windowIdText = saverWindow;
         source = "XSCREENSAVER_WINDOW";
     }
-    if (hasWindowId) {
-        if (!parseWindowId(windowIdText, &request.windowId))
-            return failure(StartAction::badWindowId,
-                           std::string(source) + " is not a window id: '" + windowIdText + "'");
+    if (parse.hasWindowId) {
+        if (!parseWindowId(parse.windowIdText, &request.windowId))
+            return failure(StartAction::badValue,
+                           std::string(source) + " is not a window id: '" + parse.windowIdText + "'");
         request.action = StartAction::givenWindow;
-    } else if (wantsRoot) {
+    } else if (parse.wantsRoot) {
         request.action = StartAction::rootWindow;
     }
     return request;
 }
 
+std::vector<OptionName> acceptedOptions()
+{
+    std::vector<OptionName> names;
+    for (const OptionRow& row : kOptions)
+        names.push_back({row.name, row.valueName != nullptr ? row.valueName : ""});
+    return names;
+}
+
+static std::string spelled(const OptionRow& row)
+{
+    std::string text = std::string("--") + row.name;
+    if (row.valueName != nullptr)
+        text += std::string(" ") + row.valueName;
+    return text;
+}
+
 std::string usageText(const char* program)
 {
-    return std::string("Usage: ") + program +
-           " [--window | --root | --window-id ID]\n"
-           "A real-time OpenGL kaleidoscope. Without options it opens its own full-screen\n"
-           "window and is steered from the keyboard.\n"
+    constexpr std::size_t kHelpColumn = 24;
+    std::string text = std::string("Usage: ") + program +
+                       " [--window | --root | --window-id ID] [OPTION...]\n"
+                       "A real-time OpenGL kaleidoscope. Without options it opens its own full-screen\n"
+                       "window and is steered from the keyboard.\n"
+                       "\n";
+    std::string ignored;
+    for (const OptionRow& row : kOptions) {
+        if (row.help == nullptr) {
+            ignored += (ignored.empty() ? "" : ", ") + spelled(row);
+            continue;
+        }
+        std::string line = "  " + spelled(row) + " ";
+        // A long name has its help on the next line.
+        if (line.size() > kHelpColumn)
+            line += "\n";
+        line.resize(line.size() > kHelpColumn ? line.size() + kHelpColumn : kHelpColumn, ' ');
+        text += line;
+        for (const char* c = row.help; *c != '\0'; ++c) {
+            text += *c;
+            if (*c == '\n')
+                text += std::string(kHelpColumn, ' ');
+        }
+        text += '\n';
+    }
+    return text + "\n"
+                  "Accepted without effect, as display modes accept them (a TrueColor GL\n"
+                  "program chooses its own visual and colours):\n"
+                  "  " + ignored + "\n"
            "\n"
-           "  --window         its own window, as without options\n"
-           "  --root           draw into the window named by XSCREENSAVER_WINDOW, or into\n"
-           "                   the root window when that is not set (screen-saver mode)\n"
-           "  --window-id ID   draw into the X window ID, hexadecimal (0x...) or decimal\n"
-           "  --help           show this text\n"
-           "  --version        show the version\n"
-           "\n"
-           "Options may also be written with one dash. In screen-saver mode no key acts;\n"
-           "SIGTERM, SIGINT or SIGHUP ends it, by that signal.\n";
+           "Options may also be written with one dash, and a value after '='. In\n"
+           "screen-saver mode no key acts; SIGTERM, SIGINT or SIGHUP ends it, by that\n"
+           "signal.\n";
 }

@@ -46,6 +46,7 @@ void startClock(MirrorState& ms)
     ms.lastFpsTime = ms.curTime;
     ms.frameCount = 0;
     ms.fps = 50.0f;
+    ms.isRateMeasured = false;
 }
 
 void updateClock(MirrorState& ms)
@@ -59,6 +60,7 @@ void updateClock(MirrorState& ms)
     }
     const int oldRate = static_cast<int>(ms.fps);
     ms.fps = static_cast<float>(ms.frameCount / d);
+    ms.isRateMeasured = true;
     ms.frameCount = 0;
     ms.lastFpsTime = ms.curTime;
     if (oldRate > 0)

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/run_options.h"
 #include "app/saver_mode.h"
 #include "platform/stop_signals.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const StartRequest request = parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+    gRunOptions = request.options;
+    startRunDisplayMode(gRunOptions);
     int code = 0;
     switch (request.action) {
     case StartAction::ownWindow:
@@ -29,7 +32,7 @@ int main(int argc, char** argv)
     case StartAction::printVersion:
         std::printf("tamberlo %s\n", TAMBERLO_VERSION);
         return 0;
-    case StartAction::badWindowId:
+    case StartAction::badValue:
         std::fprintf(stderr, "tamberlo: %s\n", request.error.c_str());
         return 2;
     case StartAction::badUsage:

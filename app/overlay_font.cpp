@@ -28,6 +28,7 @@ unsigned windows1252ToUnicode(unsigned char code)
 OverlayFont::OverlayFont(const char* face, int pointSize, int weight)
 {
     listBase = glGenLists(kNbrCodes);
+    pixelHeight = fontPixelHeight(pointSize, platformVerticalDpi());
     OverlayGlyphs glyphs;
     if (!rasteriseOverlayGlyphs(face, pointSize, weight, platformVerticalDpi(), glyphs))
         return;

@@ -5,6 +5,7 @@
 // moving the raster position on by its advance.
 struct OverlayFont {
     unsigned listBase = 0;
+    int pixelHeight = 0;  // of the glyphs, at the screen's logical DPI
 
     // Needs the window's GL context current. The face is matched through
     // fontconfig, which falls back to the nearest installed font; with no

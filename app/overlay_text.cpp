@@ -41,6 +41,36 @@ void drawString(const OverlayFont* font, float x, float y, char* text)
     glPopAttrib();
 }
 
+static void drawLineAt(int x, int y, const char* text)
+{
+    glRasterPos2i(x, y);
+    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+}
+
+void drawPixelText(const OverlayFont* font, int x, int y, const char* text, int width, int height)
+{
+    if (text == nullptr || text[0] == '\0')
+        return;
+    glPushAttrib(GL_CURRENT_BIT | GL_LIST_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glListBase(font->listBase - 32);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    drawLineAt(x + 1, y + 1, text);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawLineAt(x, y, text);
+    popOverlayProjection();
+    glPopAttrib();
+}
+
 void pushOverlayProjection()
 {
     glMatrixMode(GL_PROJECTION);

@@ -12,5 +12,11 @@ void drawText(const OverlayFont* font, float x, float y, const char* format, ...
 // Lines are split at newlines, which are overwritten in place.
 void drawString(const OverlayFont* font, float x, float y, char* text);
 
+// One line at a pixel position of a view of width by height pixels (the left
+// end of its baseline, from the top-left corner): white over a black shadow
+// a pixel down and to the right, which reads over any picture. GL state is
+// left as it was.
+void drawPixelText(const OverlayFont* font, int x, int y, const char* text, int width, int height);
+
 void pushOverlayProjection();
 void popOverlayProjection();

@@ -1,7 +1,10 @@
 #include "app/render_frame.h"
 
 #include "app/app_window.h"
+#include "app/frame_rate_readout.h"
+#include "app/overlay_font.h"
 #include "app/overlay_text.h"
+#include "app/run_options.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
@@ -16,12 +19,20 @@ void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms)
     popOverlayProjection();
 }
 
+void drawFrameRate(const OverlayFont* font, const MirrorSystem& ms)
+{
+    const FrameRateReadout readout = frameRateReadout(ms, font->pixelHeight);
+    drawPixelText(font, readout.x, readout.y, readout.text, ms.viewWidth, ms.viewHeight);
+}
+
 // The picture of the next frame, in the back buffer.
 static void drawPicture(AppWindow& app)
 {
     app.ms->drawFrame(kDrawMirrored);
     if (gShowInfo)
         drawInfoOverlay(gOverlayFont, *app.ms);
+    if (gRunOptions.showFps && gOverlayFont != nullptr)
+        drawFrameRate(gOverlayFont, *app.ms);
 }
 
 // After a swap the back buffer is undefined on many drivers: the frame is

@@ -16,3 +16,5 @@ void renderUnshownFrame(AppWindow& app);
 
 // The four lines of the information overlay.
 void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms);
+// The frame-rate readout, bottom left.
+void drawFrameRate(const OverlayFont* font, const MirrorSystem& ms);

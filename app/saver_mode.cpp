@@ -1,7 +1,9 @@
 #include "app/saver_mode.h"
 
 #include "app/app_window.h"
+#include "app/overlay_font.h"
 #include "app/render_frame.h"
+#include "app/run_options.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "platform/saver_window.h"
@@ -45,8 +47,14 @@ int runSaverMode(unsigned long windowId)
     int code = 1;
     if (app.hRC != nullptr) {
         app.ms = new MirrorSystem(width, height);
+        applyRunOptions(*app.ms, gRunOptions);
+        // Only the frame rate is ever shown here.
+        if (gRunOptions.showFps)
+            gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
         app.active = 1;
         pumpSaverMessages(app);
+        delete gOverlayFont;
+        gOverlayFont = nullptr;
         delete app.ms;
         app.ms = nullptr;
         platformMakeCurrent(app.hWnd, nullptr);

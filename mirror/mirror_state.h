@@ -23,6 +23,7 @@ struct MirrorState {
     int viewHeight = 0;
     bool isMirrored = false;        // decided afresh at the start of each frame
     float fps = 50.0f;
+    bool isRateMeasured = false;    // fps holds a measurement, not the start value
     float curTime = 0.0f;           // seconds since the run's clock origin
     float animStartTime = 0.0f;
     float animDuration = 0.0f;
@@ -36,6 +37,7 @@ struct MirrorState {
     bool isMirrorOff = false;       // the M key's switch
     float nextAngle = 0.0f;         // what the next frame hands to setAngle
     float nbrReflections = 0.0f;    // 360 / angle as a real number
+    bool isCountHeld = false;       // no random count changes; keys still act
 
     // Wedge geometry for an angle in degrees; pure computation.
     void setAngle(float a);
@@ -45,6 +47,8 @@ struct MirrorState {
 
     // Reflection-count changes by chance and by key.
     void animateToReflections(int count);
+    // This count from now on, with no glide and no random changes after.
+    void holdReflections(int count);
     void pickRandomReflections();
     void toggleMirrors();
     void fewerReflections();

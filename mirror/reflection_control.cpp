@@ -19,6 +19,14 @@ void MirrorState::animateToReflections(int count)
     isAnimating = true;
 }
 
+void MirrorState::holdReflections(int count)
+{
+    isCountHeld = true;
+    isAnimating = false;
+    nextAngle = static_cast<float>(360.0 / count);
+    setAngle(nextAngle);
+}
+
 void MirrorState::pickRandomReflections()
 {
     const double u1 = frand();

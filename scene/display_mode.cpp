@@ -21,6 +21,13 @@ void resetDisplayMode()
     fadeStartTime = 0.0f;
 }
 
+void startMirrored()
+{
+    resetDisplayMode();
+    isFlyThrough = false;
+    isAutoSwitch = false;
+}
+
 static constexpr double kFadeLength = 1.0;
 
 void PatternScene::startModeSwitch()

@@ -12,6 +12,9 @@ extern float fadeStartTime;  // curTime at which the running phase began
 // pending, no fade.
 void resetDisplayMode();
 
+// The run starts in the mirrored display instead, with no switch pending.
+void startMirrored();
+
 // First step of every sprite update: ends a phase once more than a second
 // of it has passed, flipping the mode between the two phases.
 void advanceFade(float now);

@@ -45,7 +45,9 @@ void PatternScene::driftStep()
         retarget(static_cast<float>(1.0 + 16.0 * frand()));
         // One change per segment end: a new reflection count glides in on
         // its own, so the mode switch waits for a later end.
-        if (frand() < 0.1)
+        // A held count takes the draw all the same, so that the rest of the
+        // run's draws stay as they would be.
+        if (frand() < 0.1 && !ms->isCountHeld)
             ms->pickRandomReflections();
         else if (isAutoSwitch && ms->curTime > kAutoSwitchTime)
             startModeSwitch();

@@ -101,10 +101,10 @@ TEST(CommandLine, HelpVersionAndErrors)
         {{"-"}, nullptr, StartAction::badUsage, 0, "unexpected argument '-'"},
         {{"--"}, nullptr, StartAction::badUsage, 0, "unexpected argument '--'"},
         {{"--root=1"}, nullptr, StartAction::badUsage, 0, "'root' takes no value"},
-        {{"--window-id"}, nullptr, StartAction::badUsage, 0, "needs a window id"},
-        {{"--window-id", "zz"}, nullptr, StartAction::badWindowId, 0, "--window-id is not a window id: 'zz'"},
-        {{"--window-id="}, nullptr, StartAction::badWindowId, 0, "not a window id: ''"},
-        {{"--root"}, "junk", StartAction::badWindowId, 0, "XSCREENSAVER_WINDOW is not a window id: 'junk'"},
+        {{"--window-id"}, nullptr, StartAction::badUsage, 0, "needs a value (ID)"},
+        {{"--window-id", "zz"}, nullptr, StartAction::badValue, 0, "--window-id is not a window id: 'zz'"},
+        {{"--window-id="}, nullptr, StartAction::badValue, 0, "not a window id: ''"},
+        {{"--root"}, "junk", StartAction::badValue, 0, "XSCREENSAVER_WINDOW is not a window id: 'junk'"},
     };
     for (const LineCase& c : cases) {
         const StartRequest request = parseCommandLine(c.arguments, c.saverWindow);
@@ -114,12 +114,143 @@ TEST(CommandLine, HelpVersionAndErrors)
     }
 }
 
+// What screen savers, their settings preview and lockers were seen to pass,
+// and what display modes' --help lists for all of them.
+const char* const kObservedOptions[] = {"root", "window", "window-id", "fps", "no-fps", "delay",
+                                        "mono", "install", "noinstall", "visual", "pair"};
+
+// A value each option's value name can take.
+std::string sampleValue(const std::string& valueName)
+{
+    if (valueName == "ID")
+        return "0x51";
+    if (valueName == "MICROSECONDS")
+        return "50000";
+    if (valueName == "N")
+        return "9";
+    return "TrueColor";
+}
+
+TEST(CommandLine, EveryAcceptedOptionWithOneDashOrTwoAndItsValueEitherWay)
+{
+    const std::vector<OptionName> options = acceptedOptions();
+    for (const char* observed : kObservedOptions) {
+        bool found = false;
+        for (const OptionName& option : options)
+            found = found || option.name == observed;
+        EXPECT_TRUE(found) << observed;
+    }
+    for (const OptionName& option : options) {
+        const std::string value = sampleValue(option.valueName);
+        std::vector<std::vector<std::string>> spellings;
+        for (const char* dashes : {"-", "--"}) {
+            const std::string spelled = dashes + option.name;
+            if (option.valueName.empty()) {
+                spellings.push_back({spelled});
+            } else {
+                spellings.push_back({spelled, value});
+                spellings.push_back({spelled + "=" + value});
+            }
+        }
+        for (const std::vector<std::string>& arguments : spellings) {
+            const StartRequest request = parseCommandLine(arguments, nullptr);
+            EXPECT_NE(request.action, StartAction::badUsage) << arguments[0] << ": " << request.error;
+            EXPECT_NE(request.action, StartAction::badValue) << arguments[0] << ": " << request.error;
+        }
+    }
+}
+
+struct OptionsCase {
+    std::vector<std::string> arguments;
+    bool showFps;
+    int targetFps;
+    int reflections;
+    bool startsMirrored;
+};
+
+TEST(CommandLine, WhatTheOptionsChange)
+{
+    const OptionsCase cases[] = {
+        {{}, false, 24, 0, false},
+        {{"--root"}, false, 24, 0, false},
+        {{"--root", "-fps"}, true, 24, 0, false},
+        {{"--fps", "--no-fps"}, false, 24, 0, false},
+        {{"--delay", "50000"}, false, 20, 0, false},
+        {{"-delay=41667"}, false, 24, 0, false},
+        {{"--delay", "30000"}, false, 33, 0, false},
+        {{"--delay", "0"}, false, 60, 0, false},          // as fast as allowed
+        {{"--delay", "10000"}, false, 60, 0, false},
+        {{"--delay", "400000"}, false, 5, 0, false},
+        {{"--delay", "100000000"}, false, 5, 0, false},
+        {{"--delay", "50000", "--delay", "100000"}, false, 10, 0, false},
+        {{"--reflections", "9"}, false, 24, 9, false},
+        {{"--reflections", "4"}, false, 24, 4, false},
+        {{"-reflections=60"}, false, 24, 60, false},
+        {{"--reflections", "0"}, false, 24, 0, false},
+        {{"--mirrored"}, false, 24, 0, true},
+        {{"--mono", "--install", "--noinstall", "--visual", "default", "--pair"}, false, 24, 0, false},
+        // As XScreenSaver's settings preview puts a panel's choices together.
+        {{"--root", "--delay", "50000", "--reflections", "12", "--mirrored", "--fps", "--window-id", "0x40293D"},
+         true, 20, 12, true},
+    };
+    for (const OptionsCase& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments)
+            line += argument + " ";
+        const StartRequest request = parseCommandLine(c.arguments, nullptr);
+        EXPECT_EQ(request.error, "") << line;
+        EXPECT_EQ(request.options.showFps, c.showFps) << line;
+        EXPECT_EQ(request.options.targetFps, c.targetFps) << line;
+        EXPECT_EQ(request.options.reflections, c.reflections) << line;
+        EXPECT_EQ(request.options.startsMirrored, c.startsMirrored) << line;
+    }
+}
+
+TEST(CommandLine, BadValuesAreOneLineOfWhatIsWrong)
+{
+    const LineCase cases[] = {
+        {{"--delay", "fast"}, nullptr, StartAction::badValue, 0, "--delay wants a whole number of microseconds: 'fast'"},
+        {{"--delay", "-5"}, nullptr, StartAction::badValue, 0, "microseconds: '-5'"},
+        {{"--delay", "2.5"}, nullptr, StartAction::badValue, 0, "microseconds: '2.5'"},
+        {{"--delay="}, nullptr, StartAction::badValue, 0, "microseconds: ''"},
+        {{"--delay", "100000001"}, nullptr, StartAction::badValue, 0, "microseconds: '100000001'"},
+        {{"--reflections", "3"}, nullptr, StartAction::badValue, 0, "--reflections wants 0 or a count from 4 to 60: '3'"},
+        {{"--reflections", "61"}, nullptr, StartAction::badValue, 0, "from 4 to 60: '61'"},
+        {{"--reflections", "9.5"}, nullptr, StartAction::badValue, 0, "from 4 to 60: '9.5'"},
+        {{"--reflections", "ten"}, nullptr, StartAction::badValue, 0, "from 4 to 60: 'ten'"},
+        {{"--delay"}, nullptr, StartAction::badUsage, 0, "option '--delay' needs a value (MICROSECONDS)"},
+        {{"-reflections"}, nullptr, StartAction::badUsage, 0, "needs a value (N)"},
+        {{"--visual"}, nullptr, StartAction::badUsage, 0, "needs a value (VISUAL)"},
+        {{"--fps=1"}, nullptr, StartAction::badUsage, 0, "'fps' takes no value"},
+        {{"--mirrored=yes"}, nullptr, StartAction::badUsage, 0, "'mirrored' takes no value"},
+    };
+    for (const LineCase& c : cases) {
+        const StartRequest request = parseCommandLine(c.arguments, c.saverWindow);
+        const std::string line = c.commandLine();
+        EXPECT_EQ(request.action, c.action) << line;
+        EXPECT_NE(request.error.find(c.errorPart), std::string::npos) << line << ": " << request.error;
+        EXPECT_EQ(request.error.find('\n'), std::string::npos) << line;
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const std::string usage = usageText("tamberlo");
     EXPECT_EQ(usage.rfind("Usage: tamberlo ", 0), 0u);
-    for (const char* option : {"--window", "--root", "--window-id ID", "--help", "--version", "XSCREENSAVER_WINDOW"})
-        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_NE(usage.find("XSCREENSAVER_WINDOW"), std::string::npos);
+    for (const OptionName& option : acceptedOptions()) {
+        const std::string spelled = "--" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+        bool named = false;
+        for (size_t at = usage.find(spelled); at != std::string::npos && !named; at = usage.find(spelled, at + 1)) {
+            const char next = usage[at + spelled.size()];
+            named = next == ' ' || next == ',' || next == '\n';
+        }
+        EXPECT_TRUE(named) << spelled;
+    }
+    EXPECT_NE(usage.find("without effect"), std::string::npos);
+    size_t start = 0;
+    for (size_t end = usage.find('\n'); end != std::string::npos; start = end + 1, end = usage.find('\n', start))
+        EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
 }
 
 }  // namespace

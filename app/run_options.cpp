@@ -1,0 +1,35 @@
+#include "app/run_options.h"
+
+#include "mirror/mirror_system.h"
+#include "scene/display_mode.h"
+
+RunOptions gRunOptions;
+
+int targetFpsForDelay(long long microseconds)
+{
+    if (microseconds <= 0)
+        return kHighestTargetFps;
+    const long long fps = (1000000 + microseconds / 2) / microseconds;
+    if (fps < kLowestTargetFps)
+        return kLowestTargetFps;
+    if (fps > kHighestTargetFps)
+        return kHighestTargetFps;
+    return static_cast<int>(fps);
+}
+
+void startRunDisplayMode(const RunOptions& options)
+{
+    if (options.startsMirrored)
+        startMirrored();
+}
+
+void applyRunOptions(MirrorSystem& ms, const RunOptions& options)
+{
+    if (options.targetFps != ms.targetFps) {
+        ms.targetFps = options.targetFps;
+        // As the designed 37 ms sits below 24 frames a second's 41 ms.
+        ms.frameDelay = 1000 / options.targetFps - 4;
+    }
+    if (options.reflections != 0)
+        ms.holdReflections(options.reflections);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+struct MirrorSystem;
+
+// What the command line changes about a run. The defaults are the program
+// as it runs without options.
+struct RunOptions {
+    bool showFps = false;       // the frame-rate readout, bottom left
+    int targetFps = 24;         // what the frame pacing aims at
+    int reflections = 0;        // a count held from the start; 0: it drifts
+    bool startsMirrored = false;
+};
+
+// The run's options, set once by the entry point before the first window.
+extern RunOptions gRunOptions;
+
+// Pacing bounds for --delay, in frames a second.
+constexpr int kLowestTargetFps = 5;
+constexpr int kHighestTargetFps = 60;
+
+// The frame rate a delay between frames in microseconds aims at, rounded and
+// kept within the pacing bounds; 0 asks for the fastest.
+int targetFpsForDelay(long long microseconds);
+
+// Before the first window: the display mode the run starts in.
+void startRunDisplayMode(const RunOptions& options);
+// Each window's kaleidoscope, right after it is built: pacing and count.
+void applyRunOptions(MirrorSystem& ms, const RunOptions& options);
