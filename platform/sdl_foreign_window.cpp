@@ -24,6 +24,9 @@ bool platformStartSaverVideo()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The stop signals are the program's own (platformCatchStopSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Before SDL starts, or SDL's end puts Xlib's default back while errors
+    // may still be on their way.
+    XSetErrorHandler(noteXError);
     if (!sdlStartVideo("no X display to draw on"))
         return false;
     // The X server's events reach us raw: SDL does not report the
@@ -32,7 +35,6 @@ bool platformStartSaverVideo()
     // Accepting drops would set a property on the window.
     for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
         SDL_EventState(type, SDL_DISABLE);
-    XSetErrorHandler(noteXError);
     return true;
 }
 
@@ -74,10 +76,9 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
         std::fprintf(stderr, "tamberlo: there is no X window 0x%lx on this display\n", id);
         return nullptr;
     }
-    // The context follows the window's own visual; a compatibility context
-    // is the classic one, which needs no profile request.
-    SDL_GL_ResetAttributes();
-    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, withGl ? "1" : "0");
+    // SDL takes the window for its events (and, without GL, for its
+    // framebuffer) only; its GL is made with GLX, for the window's own
+    // screen and visual.
     SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
     if (sdl == nullptr) {
         std::fprintf(stderr, "tamberlo: cannot draw into X window 0x%lx: %s\n", id, SDL_GetError());
@@ -104,6 +105,7 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
     window->isForeign = true;
     window->isWithoutGl = !withGl;
     window->xid = id;
+    window->xDisplay = display;
     window->width = attributes.width;
     window->height = attributes.height;
     *width = window->width;

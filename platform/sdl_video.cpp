@@ -2,7 +2,10 @@
 #include "platform/sdl_shared.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
+#include "platform/x11_late_wakeups.h"
 #include "platform/x11_resources.h"
+
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +30,28 @@ static const char* missingDisplayReason()
     return "the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached";
 }
 
+// SDL lists the monitors of every X screen of the display and opens on the
+// first screen's, whichever DISPLAY names. Without XRandR it lists the named
+// screen alone, as one monitor, and the window opens there.
+static void keepToTheNamedScreen()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        return;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    const bool isLaterScreen = DefaultScreen(display) != 0;
+    XCloseDisplay(display);
+    if (isLaterScreen)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
+
 bool sdlStartVideo(const char* failure)
 {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    x11IgnoreLateWakeUps();
+    keepToTheNamedScreen();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tamberlo: %s: %s\n", failure,
                      driverWasChosen() ? SDL_GetError() : missingDisplayReason());

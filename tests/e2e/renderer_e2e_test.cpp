@@ -2,6 +2,7 @@
 // picks on the tests' software GL (the CPU), GL asked for by name, also on
 // a GL so old that it knows neither shaders nor profiles, and the CPU
 // asked for by name.
+#include "frame_watch.h"
 #include "on_test_display.h"
 #include "program.h"
 #include "waiting.h"
@@ -53,7 +54,7 @@ protected:
                 window = screen.toggleFullScreen(window, 20.0);
                 ASSERT_NE(window, 0u) << program.errorOutput();
             }
-            pauseFor(1.0);
+            ASSERT_TRUE(waitForFrames(window, 3, 20.0)) << "no frames drawn";
             const Look look = lookAt(screen, window);
             EXPECT_GT(look.blue, 0.3) << "no gradient and clouds: nothing drawn right";
             EXPECT_LT(look.clear, 0.02);
