@@ -64,9 +64,12 @@ bool platformProbeGlRenderer(char* name, int size)
     if (context == nullptr) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
         context = SDL_GL_CreateContext(sdl);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     }
+    // A GL the designed passes would refuse counts as none: its error
+    // stays as it is.
     const char* renderer = nullptr;
-    if (context != nullptr && SDL_GL_MakeCurrent(sdl, context) == 0)
+    if (context != nullptr && SDL_GL_MakeCurrent(sdl, context) == 0 && sdlMissingInContext() == nullptr)
         renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (renderer != nullptr)
         SDL_strlcpy(name, renderer, static_cast<size_t>(size));

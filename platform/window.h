@@ -26,7 +26,7 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, b
 
 // GL_RENDERER of the GL a window would get, asked of a hidden, untitled
 // window made and destroyed for the question; false when no GL context
-// can be had.
+// can be had, or none that platformCreateContext would accept.
 bool platformProbeGlRenderer(char* name, int size);
 void platformShowWindow(PlatformWindow* window);
 void platformDestroyWindow(PlatformWindow* window);
