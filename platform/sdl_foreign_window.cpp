@@ -22,7 +22,6 @@ bool platformStartSaverVideo()
 {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
     // The stop signals are the program's own (platformCatchStopSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!sdlStartVideo("no X display to draw on"))
@@ -75,9 +74,8 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
         std::fprintf(stderr, "tamberlo: there is no X window 0x%lx on this display\n", id);
         return nullptr;
     }
-    // The context follows the window's own visual; a compatibility context
-    // is the classic one, which needs no profile request.
-    SDL_GL_ResetAttributes();
+    // SDL takes the window for its events only; its GL is made with GLX, for
+    // the window's own screen and visual.
     SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
     if (sdl == nullptr) {
         std::fprintf(stderr, "tamberlo: cannot draw into X window 0x%lx: %s\n", id, SDL_GetError());
@@ -103,6 +101,7 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
     window->userData = userData;
     window->isForeign = true;
     window->xid = id;
+    window->xDisplay = display;
     window->width = attributes.width;
     window->height = attributes.height;
     *width = window->width;

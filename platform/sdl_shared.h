@@ -15,6 +15,16 @@ struct PlatformWindow {
     unsigned long xid = 0;
     int width = 0;
     int height = 0;
+    // Its GL goes through GLX on SDL's X connection, not through SDL.
+    _XDisplay* xDisplay = nullptr;
+    bool isSingleBuffered = false;
+};
+
+// A GL context: SDL's for our own window, a GLX one for a foreign window.
+struct PlatformContext {
+    SDL_GLContext sdl = nullptr;
+    struct __GLXcontextRec* glx = nullptr;
+    _XDisplay* glxDisplay = nullptr;
 };
 
 // The event type that carries the shell's own messages.
@@ -38,3 +48,15 @@ void sdlAllowScreenSaver();
 bool sdlForeignWindowMessage(const SDL_Event& event, PlatformWindow* window, PlatformMessage* message);
 // The window has gone without our hearing of it (an X error was seen).
 bool sdlForeignWindowIsGone(PlatformWindow* window);
+
+// A classic GL context for a foreign window, made for the window's own
+// screen and visual, current on return; null, with the reason on stderr,
+// when that visual has no GL.
+PlatformContext* glxCreateContext(PlatformWindow* window);
+bool glxMakeCurrent(PlatformWindow* window, PlatformContext* context);
+void glxDeleteContext(PlatformContext* context);
+void glxSwapBuffers(PlatformWindow* window);
+
+// What the program cannot draw with in the current context; null when it
+// has all it needs.
+const char* sdlMissingInContext();

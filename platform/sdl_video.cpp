@@ -4,6 +4,8 @@
 #include "platform/window.h"
 #include "platform/x11_resources.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +29,26 @@ static const char* missingDisplayReason()
     return "the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached";
 }
 
+// SDL lists the monitors of every X screen of the display and opens on the
+// first screen's, whichever DISPLAY names. Without XRandR it lists the named
+// screen alone, as one monitor, and the window opens there.
+static void keepToTheNamedScreen()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || name[0] == '\0')
+        return;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    const bool isLaterScreen = DefaultScreen(display) != 0;
+    XCloseDisplay(display);
+    if (isLaterScreen)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
+
 bool sdlStartVideo(const char* failure)
 {
+    keepToTheNamedScreen();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tamberlo: %s: %s\n", failure,
                      driverWasChosen() ? SDL_GetError() : missingDisplayReason());

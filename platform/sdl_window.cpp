@@ -96,8 +96,24 @@ void platformShowCursor(bool show)
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+const char* sdlMissingInContext()
+{
+    GLint profile = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    glGetError();  // GL before 3.2 has no profiles and rejects the query
+    GLint clipPlanes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &clipPlanes);
+    if (profile & GL_CONTEXT_CORE_PROFILE_BIT)
+        return "the OpenGL context is core-only; a compatibility profile is needed";
+    if (clipPlanes < 2)
+        return "the OpenGL context has fewer than two user clip planes";
+    return nullptr;
+}
+
 PlatformContext* platformCreateContext(PlatformWindow* window)
 {
+    if (window->isForeign)
+        return glxCreateContext(window);
     SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
     if (context == nullptr) {
         // A GL older than 3.2 knows no profiles, and some refuse to be asked
@@ -111,38 +127,42 @@ PlatformContext* platformCreateContext(PlatformWindow* window)
                      SDL_GetError());
         return nullptr;
     }
-    GLint profile = 0;
-    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
-    glGetError();  // GL before 3.2 has no profiles and rejects the query
-    GLint clipPlanes = 0;
-    glGetIntegerv(GL_MAX_CLIP_PLANES, &clipPlanes);
-    const char* missing = nullptr;
-    if (profile & GL_CONTEXT_CORE_PROFILE_BIT)
-        missing = "the OpenGL context is core-only; a compatibility profile is needed";
-    else if (clipPlanes < 2)
-        missing = "the OpenGL context has fewer than two user clip planes";
-    if (missing != nullptr) {
+    if (const char* missing = sdlMissingInContext()) {
         std::fprintf(stderr, "tamberlo: %s\n", missing);
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
     // Pacing is the frame clock's job, not the display's refresh.
     SDL_GL_SetSwapInterval(0);
-    return static_cast<PlatformContext*>(context);
+    auto* made = new PlatformContext;
+    made->sdl = context;
+    return made;
 }
 
 bool platformMakeCurrent(PlatformWindow* window, PlatformContext* context)
 {
+    if (window != nullptr && window->isForeign)
+        return glxMakeCurrent(window, context);
     return SDL_GL_MakeCurrent(window != nullptr ? window->sdl : nullptr,
-                              static_cast<SDL_GLContext>(context)) == 0;
+                              context != nullptr ? context->sdl : nullptr) == 0;
 }
 
 void platformDeleteContext(PlatformContext* context)
 {
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (context == nullptr)
+        return;
+    if (context->glx != nullptr) {
+        glxDeleteContext(context);
+        return;
+    }
+    SDL_GL_DeleteContext(context->sdl);
+    delete context;
 }
 
 void platformSwapBuffers(PlatformWindow* window)
 {
-    SDL_GL_SwapWindow(window->sdl);
+    if (window->isForeign)
+        glxSwapBuffers(window);
+    else
+        SDL_GL_SwapWindow(window->sdl);
 }

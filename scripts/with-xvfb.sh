@@ -6,6 +6,9 @@
 set -euo pipefail
 
 screen="${XVFB_SCREEN:-1280x800x24}"
+# A second X screen beside the first, for tests of a display with two.
+second_screen=()
+if [ -n "${XVFB_SCREEN_1:-}" ]; then second_screen=(-screen 1 "$XVFB_SCREEN_1"); fi
 workdir=$(mktemp -d)
 server_pid=
 cleanup() {
@@ -23,7 +26,7 @@ xauth -q -f "$workdir/server-auth" add :0 . "$cookie"
 # -noreset: when its last client goes, a server resets itself and turns
 # away whoever connects meanwhile, such as the next test.
 # --pdeathsig: a killed script leaves no server behind.
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "$screen" -auth "$workdir/server-auth" -nolisten tcp -noreset \
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "$screen" "${second_screen[@]}" -auth "$workdir/server-auth" -nolisten tcp -noreset \
     3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 server_pid=$!
 # The number, a line, arrives once the server accepts connections.
