@@ -3,16 +3,21 @@
 #include "cpu/cpu_textures.h"
 #include "cpu/frame_plan.h"
 #include "cpu/scalar_kernel.h"
+#include "cpu/simd_kernel.h"
 #include "cpu/tile_bins.h"
+#include "cpu/worker_pool.h"
 #include "mirror/mirror_system.h"
 #include "scene/display_mode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
 
 namespace {
 
+// Small enough that a tile meets few sprites and few wedges, large enough
+// that binning stays cheap.
 constexpr int kTileSize = 64;
 
 }  // namespace
@@ -21,17 +26,20 @@ struct CpuRenderer {
     CpuTextures textures;
     FramePlan plan;
     TileBins bins;
+    WorkerPool pool;
+    CpuFrame* frame = nullptr;  // the frame being drawn, for the tasks
+
+    ~CpuRenderer() { stopWorkerPool(pool); }
 };
 
 CpuRenderer* createCpuRenderer(int threads)
 {
-    (void)threads;
     std::unique_ptr<CpuRenderer> r(new (std::nothrow) CpuRenderer);
     if (r == nullptr) {
         std::fprintf(stderr, "tamberlo: no memory for the CPU renderer\n");
         return nullptr;
     }
-    if (!loadCpuTextures(r->textures))
+    if (!loadCpuTextures(r->textures) || !startWorkerPool(r->pool, threads))
         return nullptr;
     return r.release();
 }
@@ -52,6 +60,18 @@ static TextureSizes sizesOf(const CpuTextures& t)
     return sizes;
 }
 
+static void drawTile(void* context, int tile)
+{
+    CpuRenderer& r = *static_cast<CpuRenderer*>(context);
+    CpuFrame& frame = *r.frame;
+    const int left = (tile % r.bins.columns) * kTileSize, top = (tile / r.bins.columns) * kTileSize;
+    const int right = std::min(left + kTileSize, frame.width), bottom = std::min(top + kTileSize, frame.height);
+    const FrameTextures textures{&r.textures.picture, &r.textures.clouds, &r.textures.logo};
+    const int first = r.bins.first[tile];
+    drawRectSimd(r.plan, textures, r.bins.entries.data() + first, r.bins.first[tile + 1] - first, frame, left, top,
+                 right, bottom);
+}
+
 void drawCpuFrame(CpuRenderer& r, const MirrorSystem& ms, CpuFrame& frame)
 {
     if (ms.scene == nullptr || frame.width != ms.viewWidth || frame.height != ms.viewHeight || frame.pixels == nullptr)
@@ -59,13 +79,7 @@ void drawCpuFrame(CpuRenderer& r, const MirrorSystem& ms, CpuFrame& frame)
     planFrame(ms, *ms.scene, isFlyThrough, sizesOf(r.textures), r.plan);
     sizeTileBins(r.bins, frame.width, frame.height, kTileSize);
     binPlacements(r.plan, r.bins);
-    const FrameTextures textures{&r.textures.picture, &r.textures.clouds, &r.textures.logo};
-    for (int tile = 0; tile < r.bins.nbrTiles(); ++tile) {
-        const int left = (tile % r.bins.columns) * kTileSize, top = (tile / r.bins.columns) * kTileSize;
-        const int right = left + kTileSize < frame.width ? left + kTileSize : frame.width;
-        const int bottom = top + kTileSize < frame.height ? top + kTileSize : frame.height;
-        const int first = r.bins.first[tile];
-        drawRectScalar(r.plan, textures, r.bins.entries.data() + first, r.bins.first[tile + 1] - first, frame, left,
-                       top, right, bottom);
-    }
+    r.frame = &frame;
+    runTasks(r.pool, r.bins.nbrTiles(), drawTile, &r);
+    r.frame = nullptr;
 }

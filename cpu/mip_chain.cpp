@@ -63,7 +63,8 @@ bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPe
         std::fprintf(stderr, "tamberlo: a %d x %d picture is too large for a texture\n", width, height);
         return false;
     }
-    out.storage.assign(total, 0);
+    // Vector kernels read four bytes at a time where they want one.
+    out.storage.assign(total + 4, 0);
 
     std::uint8_t* level0 = out.storage.data();
     const std::size_t texels = static_cast<std::size_t>(width) * height;

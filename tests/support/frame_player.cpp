@@ -24,7 +24,7 @@ constexpr int kTolerance = 4;
 
 }  // namespace
 
-std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height)
+std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height, bool drawsWithGl)
 {
     resetClock();
     resetDisplayMode();
@@ -33,7 +33,7 @@ std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height
     nowMs = 0;
     isFlyThrough = moment.isFlyThrough;
     isAutoSwitch = false;
-    auto ms = std::make_unique<MirrorSystem>(width, height);
+    auto ms = std::make_unique<MirrorSystem>(width, height, drawsWithGl);
     ms->isMirrorOff = moment.isMirrorOff;
     const int frames = static_cast<int>(moment.seconds * 24.0);
     // The event starts this many frames before the end: half of a one-second

@@ -23,7 +23,8 @@ struct Moment {
 // Sets the clock and calendar sources and the display-mode globals, builds a
 // mirror system of the given size in the current context and plays it to the
 // moment. restorePlayerDefaults puts the sources and globals back.
-std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height);
+// With drawsWithGl false the mirror system touches no GL, and needs no context.
+std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height, bool drawsWithGl = true);
 void restorePlayerDefaults();
 
 // The backdrop and a single drawing of the sprites, unturned and unclipped,
