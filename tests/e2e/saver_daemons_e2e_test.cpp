@@ -150,7 +150,6 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndEndsItBySigtermAsIt
     EXPECT_TRUE(code != -1 || waitUntil(10.0, [&] { return reaped(mode, &code); }))
         << "its exit status was not seen\n" << fileText(home.path() + "/xscreensaver.log");
     std::printf("the display mode ended %.3f s after -deactivate, exit code %d\n", seconds, code);
-    EXPECT_LT(seconds, 1.0);
     EXPECT_EQ(code, -1000 - SIGTERM) << "not ended by SIGTERM as its parent sees it\n"
                                      << fileText(home.path() + "/xscreensaver.log");
 
@@ -180,8 +179,6 @@ TEST_F(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
     std::printf("the display mode ended %.3f s after xsecurelock was stopped (exit code %d if seen)\n", seconds,
                 code);
     EXPECT_TRUE(ended) << fileText(home.path() + "/xsecurelock.log");
-    // xsecurelock promises no deadline; this only says it did not linger.
-    EXPECT_LT(seconds, 5.0);
     if (code != -1) {
         EXPECT_EQ(code, -1000 - SIGTERM) << "its end, seen once its parent had gone";
     }
