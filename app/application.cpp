@@ -54,7 +54,7 @@ static bool chooseCpuDrawing()
 {
     char glRenderer[256] = "";
     const bool hasGl = gRunOptions.renderer == RendererChoice::Auto && platformProbeGlRenderer(glRenderer, sizeof glRenderer);
-    if (decideRenderer(gRunOptions.renderer, hasGl ? glRenderer : nullptr) != RendererKind::Cpu)
+    if (pickRenderer(gRunOptions.renderer, hasGl ? glRenderer : nullptr) != RendererKind::Cpu)
         return false;
     // Without it the designed passes draw, or fail as they always have.
     return startCpuDrawing();

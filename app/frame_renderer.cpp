@@ -1,6 +1,5 @@
 #include "app/frame_renderer.h"
 
-#include <cstdio>
 #include <cstring>
 
 bool parseRendererChoice(const char* name, RendererChoice* choice)
@@ -46,12 +45,4 @@ RendererKind pickRenderer(RendererChoice choice, const char* glRenderer)
 const char* rendererName(RendererKind kind)
 {
     return kind == RendererKind::Cpu ? "cpu" : "gl";
-}
-
-RendererKind decideRenderer(RendererChoice choice, const char* glRenderer)
-{
-    const RendererKind kind = pickRenderer(choice, glRenderer);
-    if (choice == RendererChoice::Auto && kind == RendererKind::Cpu)
-        std::fprintf(stderr, "tamberlo: GL here is %s, a software rasteriser: drawing on the CPU\n", glRenderer);
-    return kind;
 }

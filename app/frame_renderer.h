@@ -21,6 +21,3 @@ bool isSoftwareRasteriser(const char* glRenderer);
 RendererKind pickRenderer(RendererChoice choice, const char* glRenderer);
 
 const char* rendererName(RendererKind kind);
-
-// pickRenderer, telling stderr when auto takes the CPU and why.
-RendererKind decideRenderer(RendererChoice choice, const char* glRenderer);

@@ -37,7 +37,7 @@ static void pumpSaverMessages(AppWindow& app)
 static void takeAgainForTheCpu(AppWindow& app, unsigned long windowId, int* width, int* height)
 {
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (decideRenderer(RendererChoice::Auto, glRenderer) != RendererKind::Cpu || !startCpuDrawing())
+    if (pickRenderer(RendererChoice::Auto, glRenderer) != RendererKind::Cpu || !startCpuDrawing())
         return;
     platformMakeCurrent(app.hWnd, nullptr);
     platformDeleteContext(app.hRC);

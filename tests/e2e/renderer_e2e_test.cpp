@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -66,20 +71,47 @@ protected:
     }
 };
 
-const char* const kCpuChosen = "a software rasteriser: drawing on the CPU";
+// The CPU renderer's drawing threads, by the name they go by.
+int cpuDrawingThreads(pid_t pid)
+{
+    int found = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+            std::string name;
+            found += std::getline(comm, name) && name == "tamberlo-cpu";
+        }
+        closedir(dir);
+    }
+    return found;
+}
+
+// The program drawing its first window, and whether the CPU draws it.
+bool drawsOnTheCpu(X11Screen& screen, Program& program)
+{
+    const Window window = screen.waitForWindow("Tamberlo", 20.0);
+    EXPECT_NE(window, 0u) << program.errorOutput();
+    EXPECT_TRUE(window != 0 && waitForFrames(window, 3, 20.0)) << "no frames drawn";
+    return cpuDrawingThreads(program.pid()) > 0;
+}
 
 TEST_F(RendererEndToEnd, AutoTakesTheCpuOnASoftwareGlAndEveryWindowShowsTheKaleidoscope)
 {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: the CPU renderer draws on the main thread alone, no thread tells it";
     Program program;
+    EXPECT_TRUE(drawsOnTheCpu(screen, program)) << "not drawn on the CPU";
     runThroughTwoToggles(program);
-    EXPECT_NE(program.errorOutput().find(kCpuChosen), std::string::npos) << program.errorOutput();
 }
 
 TEST_F(RendererEndToEnd, GlAskedForDrawsEveryWindowWithGl)
 {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: the CPU renderer draws on the main thread alone, no thread tells it";
     Program program({}, {"--renderer", "gl"});
+    EXPECT_FALSE(drawsOnTheCpu(screen, program)) << "drawn on the CPU";
     runThroughTwoToggles(program);
-    EXPECT_EQ(program.errorOutput().find(kCpuChosen), std::string::npos) << program.errorOutput();
 }
 
 TEST_F(RendererEndToEnd, AGLWithoutShadersOrProfilesShowsItInEveryWindowToo)
@@ -88,11 +120,10 @@ TEST_F(RendererEndToEnd, AGLWithoutShadersOrProfilesShowsItInEveryWindowToo)
     runThroughTwoToggles(program);
 }
 
-TEST_F(RendererEndToEnd, TheCpuAskedForDrawsEveryWindowWithoutSayingSo)
+TEST_F(RendererEndToEnd, TheCpuAskedForDrawsEveryWindow)
 {
     Program program({}, {"--renderer", "cpu"});
     runThroughTwoToggles(program);
-    EXPECT_EQ(program.errorOutput().find(kCpuChosen), std::string::npos) << program.errorOutput();
 }
 
 }  // namespace
