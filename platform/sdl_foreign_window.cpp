@@ -24,6 +24,9 @@ bool platformStartSaverVideo()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The stop signals are the program's own (platformCatchStopSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Before SDL starts, or SDL's end puts Xlib's default back while errors
+    // may still be on their way.
+    XSetErrorHandler(noteXError);
     if (!sdlStartVideo("no X display to draw on"))
         return false;
     // The X server's events reach us raw: SDL does not report the
@@ -32,7 +35,6 @@ bool platformStartSaverVideo()
     // Accepting drops would set a property on the window.
     for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
         SDL_EventState(type, SDL_DISABLE);
-    XSetErrorHandler(noteXError);
     return true;
 }
 

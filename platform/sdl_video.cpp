@@ -2,6 +2,7 @@
 #include "platform/sdl_shared.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
+#include "platform/x11_late_wakeups.h"
 #include "platform/x11_resources.h"
 
 #include <X11/Xlib.h>
@@ -48,6 +49,7 @@ static void keepToTheNamedScreen()
 
 bool sdlStartVideo(const char* failure)
 {
+    x11IgnoreLateWakeUps();
     keepToTheNamedScreen();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tamberlo: %s: %s\n", failure,

@@ -1,4 +1,5 @@
 #include "client_record.h"
+#include "frame_watch.h"
 #include "running_program.h"
 #include "waiting.h"
 
@@ -23,7 +24,7 @@ TEST_F(F1HeldEndToEnd, EveryDeliveredKeyDownGivesItsOwnReCreationInTheOtherMode)
 {
     const Window first = start();
     ASSERT_NE(first, 0u);
-    pauseFor(1.0);
+    ASSERT_TRUE(waitForFrames(first, 3, 20.0)) << "no frames drawn";
     ClientRecord record(first);
     ASSERT_TRUE(record.isRecording()) << "the X server does not record";
     ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(first) + " keydown F1").c_str()), 0);

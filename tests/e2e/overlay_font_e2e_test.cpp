@@ -1,3 +1,4 @@
+#include "frame_watch.h"
 #include "on_test_display.h"
 #include "program.h"
 #include "support/font_choice.h"
@@ -56,10 +57,12 @@ protected:
         EXPECT_NE(window, 0u) << program.errorOutput();
         if (window == 0)
             return -1;
-        pauseFor(1.0);
+        EXPECT_TRUE(waitForFrames(window, 3, 20.0)) << "no frames drawn";
         *before = overlayPixels(screen);
         screen.key(window, "t");
-        pauseFor(1.0);
+        // T is in the program's queue once xdotool is done: the frame under
+        // way may have begun before it, those after it show it.
+        EXPECT_TRUE(waitForFrames(window, 3, 20.0)) << "no frames drawn after T";
         const long shown = overlayPixels(screen);
         EXPECT_TRUE(program.isRunning()) << program.errorOutput();
         screen.key(window, "Escape");
@@ -253,13 +256,17 @@ TEST_F(OverlayFontEndToEnd, GlyphsAreAsLargeAsTwelvePointsAtTheLogicalDpi)
         Program program({"SDL_VIDEO_X11_XRANDR=0"});
         const Window window = screen.waitForWindow("Tamberlo", 20.0);
         ASSERT_NE(window, 0u) << program.errorOutput();
-        pauseFor(1.0);
+        ASSERT_TRUE(waitForFrames(window, 3, 20.0)) << "no frames drawn";
         screen.key(window, "t");
-        pauseFor(1.0);
+        // T is in the program's queue once xdotool is done: the frame under
+        // way may have begun before it, those after it show it.
+        FrameWatch frames(window);
+        ASSERT_TRUE(frames.waitForFrames(3, 20.0)) << "no frames drawn after T";
         // Stray pixels of the scene in the text's colour can only enlarge
-        // what is measured; the least of a few looks is the text's own.
+        // what is measured; the least of a few looks, frames apart, is the
+        // text's own.
         Ink shown{INT_MAX, INT_MAX};
-        for (int look = 0; look < 4; ++look, pauseFor(0.3)) {
+        for (int look = 0; look < 4; ++look, frames.waitForFrames(frames.frames() + 3, 20.0)) {
             const Ink now = shownInk(screen, expected);
             shown.height = std::min(shown.height, now.height);
             shown.width = std::min(shown.width, now.width);

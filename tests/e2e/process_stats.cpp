@@ -1,5 +1,7 @@
 #include "process_stats.h"
 
+#include "waiting.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -38,4 +40,13 @@ double cpuSeconds(pid_t pid)
             stime = std::stoull(field);
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool waitUntilIdle(pid_t pid, double seconds)
+{
+    return waitUntil(seconds, [&] {
+        const double before = cpuSeconds(pid);
+        pauseFor(0.25);
+        return cpuSeconds(pid) - before < 0.0125;
+    });
 }

@@ -1,5 +1,6 @@
 // The real program's picture in each window F1 makes, on the GL at hand and
 // on a GL so old that it knows neither shaders nor profiles.
+#include "frame_watch.h"
 #include "on_test_display.h"
 #include "program.h"
 #include "waiting.h"
@@ -51,7 +52,7 @@ protected:
                 window = screen.toggleFullScreen(window, 20.0);
                 ASSERT_NE(window, 0u) << program.errorOutput();
             }
-            pauseFor(1.0);
+            ASSERT_TRUE(waitForFrames(window, 3, 20.0)) << "no frames drawn";
             const Look look = lookAt(screen, window);
             EXPECT_GT(look.blue, 0.3) << "no gradient and clouds: nothing drawn right";
             EXPECT_LT(look.clear, 0.02);

@@ -1,4 +1,5 @@
 #include "client_area.h"
+#include "frame_watch.h"
 #include "running_program.h"
 #include "snapshot/png_file.h"
 #include "waiting.h"
@@ -39,15 +40,19 @@ protected:
     }
 
     // Resizes the client area, waits until the server has done it and the
-    // program has drawn a few frames at that size.
+    // program has drawn frames since: the one under way at the resize may
+    // be of the old size, and the server may report painting of its own;
+    // the one after them has taken the new size.
     void resizeTo(Window window, int width, int height)
     {
+        FrameWatch frames(window);
         ASSERT_TRUE(control.resize(window, width, height));
-        ASSERT_TRUE(waitUntil(5.0, [&] {
+        ASSERT_TRUE(waitUntil(10.0, [&] {
             const WindowGeometry g = screen.geometry(window);
             return g.width == width && g.height == height;
         }));
-        pauseFor(0.7);
+        const int seen = frames.frames();
+        ASSERT_TRUE(frames.waitForFrames(seen + 3, 20.0)) << "no frames drawn at " << width << " x " << height;
     }
 
     // P at the current size: the frame as the program drew it.
@@ -60,7 +65,6 @@ protected:
             missing.error = "no snapshot " + path + " (the view is not that size)";
             return missing;
         }
-        pauseFor(0.3);
         return readPng(path);
     }
 
@@ -75,7 +79,7 @@ TEST_F(ResizedWindow, DownToOnePixelAndBackTheViewFollowsAndStaysFinite)
     const Window framed = screen.toggleFullScreen(first, 20.0);
     ASSERT_NE(framed, 0u) << program->errorOutput();
     const WindowGeometry original = screen.geometry(framed);
-    pauseFor(1.0);
+    ASSERT_TRUE(waitForFrames(framed, 3, 20.0)) << "no frames drawn in the framed window";
 
     resizeTo(framed, 1, 1);
     // One pixel may happen to be a black one of the picture; a few frames

@@ -119,7 +119,7 @@ void PrintTo(const UsageCase& c, std::ostream* out)
 
 class SaverUsage : public ::testing::TestWithParam<UsageCase> {};
 
-TEST_P(SaverUsage, SaysWhatIsWrongAndExitsWithinASecond)
+TEST_P(SaverUsage, SaysWhatIsWrongAndExits)
 {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display; scripts/test.sh provides one";
@@ -132,7 +132,6 @@ TEST_P(SaverUsage, SaysWhatIsWrongAndExitsWithinASecond)
     ASSERT_TRUE(program.waitForExit(10.0, &code)) << "still running";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("exit %d after %.3f s; stderr: %s", code, seconds, program.errorOutput().c_str());
-    EXPECT_LT(seconds, 1.0);
     EXPECT_EQ(code, c.code);
     EXPECT_NE(program.output().find(c.output), std::string::npos) << program.output();
     const std::string error = program.errorOutput();

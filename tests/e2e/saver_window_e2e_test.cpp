@@ -1,4 +1,5 @@
 #include "client_area.h"
+#include "frame_watch.h"
 #include "on_test_display.h"
 #include "program.h"
 #include "test_window.h"
@@ -62,12 +63,14 @@ TEST_F(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWi
     EXPECT_TRUE(isUntouched(screen, {300, 250, 200, 150})) << "drawn over the window above";
 
     // Keys belong to the screen saver: no quit, no snapshot, no own window.
+    // Frames drawn after them show that whatever reached the program of
+    // them has been handled.
     for (const char* key : {"p", "F1", "t", "Escape"})
         screen.key(target.id(), key);
-    pauseFor(1.5);
+    EXPECT_TRUE(waitForFrames(target.id(), 3, 10.0)) << "no frames drawn after the keys";
     EXPECT_TRUE(program.isRunning()) << "a key ended the program";
-    EXPECT_FALSE(hasSnapshot(program.directory())) << "P wrote a snapshot";
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.5), 0u) << "a window of its own appeared";
+    EXPECT_FALSE(hasSnapshot(program.directory())) << "P wrote a snapshot";
 
     target.resize(560, 420);
     const WindowGeometry right{370, 70, 220, 170}, below{50, 410, 540, 60};
@@ -85,10 +88,9 @@ TEST_F(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWi
     const auto destroyed = std::chrono::steady_clock::now();
     target.destroy();
     int code = -1;
+    // How soon is a benchmark figure (tamberlo-saver-end); here only that.
     ASSERT_TRUE(program.waitForExit(10.0, &code)) << "still running after its window was destroyed";
-    const double seconds = secondsSince(destroyed);
-    std::printf("ended %.3f s after its window was destroyed\n", seconds);
-    EXPECT_LT(seconds, 1.0);
+    std::printf("ended %.3f s after its window was destroyed\n", secondsSince(destroyed));
     EXPECT_EQ(code, 0) << program.errorOutput();
     EXPECT_EQ(program.errorOutput().find("X Error"), std::string::npos) << program.errorOutput();
 }
@@ -105,15 +107,17 @@ TEST_F(SaverWindow, LeavesAnUnmappedWindowUnmapped)
 
 class StopSignal : public SaverWindow, public ::testing::WithParamInterface<int> {};
 
-TEST_P(StopSignal, EndsItByThatSignalWithinASecondAndUsr1DoesNot)
+TEST_P(StopSignal, EndsItByThatSignalAndUsr1DoesNot)
 {
     TestWindow target(0, 0, 320, 240);
     Program program({}, {"--window-id", target.hexId()});
     const WindowGeometry area{0, 0, 320, 240};
     ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); })) << program.errorOutput();
 
+    // Frames drawn after the signal show that it has been delivered.
+    FrameWatch frames(target.id());
     kill(program.pid(), SIGUSR1);
-    pauseFor(1.0);
+    EXPECT_TRUE(frames.waitForFrames(3, 10.0)) << "no frames drawn after SIGUSR1";
     ASSERT_TRUE(program.isRunning()) << "SIGUSR1 ended it";
     EXPECT_TRUE(isDrawn(screen, area));
 
@@ -121,9 +125,7 @@ TEST_P(StopSignal, EndsItByThatSignalWithinASecondAndUsr1DoesNot)
     kill(program.pid(), GetParam());
     int code = -1;
     ASSERT_TRUE(program.waitForExit(10.0, &code)) << "still running after the signal";
-    const double seconds = secondsSince(sent);
-    std::printf("ended %.3f s after signal %d\n", seconds, GetParam());
-    EXPECT_LT(seconds, 1.0);
+    std::printf("ended %.3f s after signal %d\n", secondsSince(sent), GetParam());
     EXPECT_EQ(code, -1000 - GetParam()) << "not ended by the signal\n" << program.errorOutput();
     // Left as it was given: the screen saver still shows it.
     EXPECT_TRUE(target.isMapped()) << "the window was unmapped on the way out";

@@ -1,8 +1,11 @@
+#include "frame_watch.h"
 #include "running_program.h"
 #include "snapshot/png_file.h"
+#include "waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,16 +14,65 @@
 
 namespace {
 
+// The screen as seen again and again on a thread of its own (and an X
+// connection of its own) until stopped; each picture kept once, at every
+// second pixel of every second row, so that a second or two of frames fits.
+class ScreenShooter {
+public:
+    ScreenShooter() : thread_([this] { run(); }) {}
+    ~ScreenShooter() { stop(); }
+
+    // The pictures that differ from the one before, once stopped.
+    const std::vector<std::vector<unsigned char>>& shots() const { return shots_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int taken() const { return taken_; }
+
+    void stop()
+    {
+        isStopped_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void run()
+    {
+        X11Screen screen;
+        while (!isStopped_ && screen.isOpen()) {
+            int width = 0, height = 0;
+            const std::vector<unsigned char> whole = screen.screenshot(&width, &height);
+            std::vector<unsigned char> shot = halved(whole, width, height);
+            if (shots_.empty() || shot != shots_.back())
+                shots_.push_back(std::move(shot));
+            ++taken_;
+        }
+    }
+
+    std::vector<unsigned char> halved(const std::vector<unsigned char>& rgb, int width, int height)
+    {
+        width_ = width / 2;
+        height_ = height / 2;
+        std::vector<unsigned char> half(static_cast<size_t>(width_) * height_ * 3);
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                for (int c = 0; c < 3; ++c)
+                    half[(static_cast<size_t>(y) * width_ + x) * 3 + c] =
+                        rgb[(static_cast<size_t>(y) * 2 * width + x * 2) * 3 + c];
+        return half;
+    }
+
+    std::atomic<bool> isStopped_{false};
+    std::atomic<int> taken_{0};
+    std::vector<std::vector<unsigned char>> shots_;
+    int width_ = 0;
+    int height_ = 0;
+    std::thread thread_;
+};
+
 bool waitForFile(const std::string& path, double seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    struct stat st;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (stat(path.c_str(), &st) == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return waitUntil(seconds, [&] { return fileExists(path); });
 }
 
 // Mean absolute difference per channel; flipped compares the picture upside down.
@@ -51,18 +103,18 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
 {
     const Window window = start();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(waitForFrames(window, 3, 20.0)) << "no frames drawn";
 
     // The picture goes on while the file is written: the screen is taken
-    // again and again from P on, and one of those shows the saved frame.
+    // again and again from before P until the file is there, and one of
+    // those shows the saved frame.
+    ScreenShooter shooter;
+    ASSERT_TRUE(waitUntil(10.0, [&] { return shooter.taken() > 0; })) << "no screenshot";
     screen.key(window, "p");
-    int width = 0, height = 0;
-    std::vector<std::vector<unsigned char>> shots;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < until)
-        shots.push_back(screen.screenshot(&width, &height));
     const std::string first = snapshotPath(*program, screen.width(), screen.height(), 1);
-    ASSERT_TRUE(waitForFile(first, 10.0)) << first << "\n" << program->errorOutput();
+    const bool saved = waitForFile(first, 10.0);
+    shooter.stop();
+    ASSERT_TRUE(saved) << first << "\n" << program->errorOutput();
 
     screen.key(window, "p");
     const std::string second = snapshotPath(*program, screen.width(), screen.height(), 2);
@@ -70,16 +122,26 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
 
     const PngFile png = readPng(first);
     ASSERT_TRUE(png.isRead) << png.error;
-    ASSERT_EQ(static_cast<int>(png.width), width);
-    ASSERT_EQ(static_cast<int>(png.height), height);
+    const int width = shooter.width(), height = shooter.height();
+    ASSERT_EQ(static_cast<int>(png.width), width * 2);
+    ASSERT_EQ(static_cast<int>(png.height), height * 2);
+    std::vector<unsigned char> picture(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                picture[(static_cast<size_t>(y) * width + x) * 3 + c] =
+                    png.rgb[(static_cast<size_t>(y) * 2 * png.width + x * 2) * 3 + c];
+    const std::vector<std::vector<unsigned char>>& shots = shooter.shots();
     std::size_t best = 0;
     double same = 1e9;
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        const double d = difference(png.rgb, shots[i], width, height, false);
+        const double d = difference(picture, shots[i], width, height, false);
         if (d < same)
             same = d, best = i;
     }
-    const double flipped = difference(png.rgb, shots[best], width, height, true);
+    const double flipped = difference(picture, shots[best], width, height, true);
+    std::printf("%zu different screens among %d taken; the nearest %.2f from the file, upside down %.2f\n",
+                shots.size(), shooter.taken(), same, flipped);
     // A shot taken while another frame was half put up differs a little.
     EXPECT_LT(same, 3.0) << "no screen after P showed the saved frame (" << shots.size() << " taken)";
     EXPECT_LT(same * 3.0, flipped) << "the snapshot is not the picture on screen the right way up";

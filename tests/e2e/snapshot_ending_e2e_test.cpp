@@ -4,7 +4,9 @@
 // call with no delay between them, so they reach the program in one batch,
 // before its next frame.
 #include "client_area.h"
+#include "frame_watch.h"
 #include "on_test_display.h"
+#include "process_stats.h"
 #include "program.h"
 #include "snapshot/png_bytes.h"
 #include "waiting.h"
@@ -79,7 +81,7 @@ protected:
     {
         const Window window = screen.waitForWindow("Tamberlo", 20.0);
         EXPECT_NE(window, 0u) << program.errorOutput();
-        pauseFor(1.0);
+        EXPECT_TRUE(window == 0 || waitForFrames(window, 3, 20.0)) << "no frames drawn";
         return window;
     }
 
@@ -136,7 +138,7 @@ TEST_F(SnapshotEnding, PThenF1SavesTheFullScreenPicture)
     screen.key(window, "--delay 0 p F1");
     const Window framed = screen.waitForWindow("Tamberlo", 20.0, window);
     ASSERT_NE(framed, 0u) << program.errorOutput();
-    pauseFor(0.5);
+    ASSERT_TRUE(waitForFrames(framed, 3, 20.0)) << "no frames drawn in the framed window";
     screen.key(framed, "Escape");
     expectCleanExit(program);
     const std::string name = snapshotName(screen.width(), screen.height(), 1);
@@ -174,11 +176,12 @@ TEST_F(SnapshotEnding, PWhileMinimisedThenCloseSavesAPictureOfTheWindow)
     ASSERT_NE(first, 0u);
     const Window framed = screen.toggleFullScreen(first, 20.0);
     ASSERT_NE(framed, 0u) << program.errorOutput();
-    pauseFor(1.0);
+    ASSERT_TRUE(waitForFrames(framed, 3, 20.0)) << "no frames drawn in the framed window";
     const WindowGeometry g = screen.geometry(framed);
     control.minimise(framed);
-    ASSERT_TRUE(waitUntil(5.0, [&] { return control.isIconic(framed); })) << "the window manager did not minimise";
-    pauseFor(0.5);
+    ASSERT_TRUE(waitUntil(10.0, [&] { return control.isIconic(framed); })) << "the window manager did not minimise";
+    // It has seen that it is minimised once it stops drawing.
+    ASSERT_TRUE(waitUntilIdle(program.pid(), 10.0)) << "still drawing while minimised";
 
     const std::string command = "xdotool key --window " + std::to_string(framed) + " p";
     ASSERT_EQ(std::system(command.c_str()), 0);

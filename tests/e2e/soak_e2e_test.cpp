@@ -1,3 +1,4 @@
+#include "frame_watch.h"
 #include "process_stats.h"
 #include "running_program.h"
 #include "waiting.h"
@@ -27,10 +28,11 @@ bool runsUnderAddressSanitizer(pid_t pid)
     return false;
 }
 
-// The memory of one pass once its window is up and drawing.
-long settledResidentKib(pid_t pid)
+// The memory of one pass once its window is up and has drawn a few frames.
+long settledResidentKib(pid_t pid, Window window)
 {
-    pauseFor(1.5);
+    if (!waitForFrames(window, 5, 20.0))
+        return -1;
     return residentKib(pid);
 }
 
@@ -49,7 +51,7 @@ TEST_F(Soak, AHundredFullScreenTogglesKeepMemoryFlatAndEndWithoutLeaks)
         ASSERT_NE(next, 0u) << "no window after toggle " << toggle << "\n" << program->errorOutput();
         window = next;
         if (toggle <= 2 || toggle == kHalfway || toggle == kHalfway + 1 || toggle >= kToggles - 1)
-            resident[toggle] = settledResidentKib(program->pid());
+            resident[toggle] = settledResidentKib(program->pid(), window);
     }
     const bool sanitized = runsUnderAddressSanitizer(program->pid());
     std::printf("resident KiB after toggles 1, 2: %ld, %ld; %d, %d: %ld, %ld; %d, %d: %ld, %ld%s\n", resident[1],

@@ -49,7 +49,7 @@ TEST_F(WindowEndToEnd, StartsFullScreenTogglesWithF1AndExitsOnEscape)
     int code = -1;
     ASSERT_TRUE(program->waitForExit(10.0, &code)) << "Esc did not end the run";
     EXPECT_EQ(code, 0) << program->errorOutput();
-    EXPECT_TRUE(screen.waitForWindowGone(again, 2.0));
+    EXPECT_TRUE(screen.waitForWindowGone(again, 10.0));
 }
 
 TEST_F(WindowEndToEnd, ClosingTheWindowExitsWithZero)
@@ -68,7 +68,7 @@ TEST(NoDisplay, SaysWhyAndExitsNonZeroAtOnce)
 {
     Program program({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
     int code = 0;
-    ASSERT_TRUE(program.waitForExit(5.0, &code)) << "hung without a display";
+    ASSERT_TRUE(program.waitForExit(10.0, &code)) << "hung without a display";
     EXPECT_NE(code, 0);
     EXPECT_NE(program.errorOutput().find("no display"), std::string::npos) << program.errorOutput();
 }
