@@ -6,6 +6,7 @@
 #include "app/run_options.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
+#include "mirror/random.h"
 #include "platform/saver_window.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
@@ -46,6 +47,8 @@ int runSaverMode(unsigned long windowId)
     }
     int code = 1;
     if (app.hRC != nullptr) {
+        // One instance on each monitor, all started together: each its own run.
+        setRunMark(windowId);
         app.ms = new MirrorSystem(width, height);
         applyRunOptions(*app.ms, gRunOptions);
         // Only the frame rate is ever shown here.

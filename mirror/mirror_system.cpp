@@ -9,7 +9,7 @@
 
 MirrorSystem::MirrorSystem(int width, int height, bool drawsWithGl) : isGlDrawn(drawsWithGl)
 {
-    seedRandom(static_cast<unsigned>(calendarTime() % 256));
+    seedRandom(seedOfRun());
     nextRandom();
     viewWidth = width;
     viewHeight = height;

@@ -38,3 +38,24 @@ std::time_t calendarTime()
 {
     return calendarSource();
 }
+
+static unsigned long runMark = 0;
+
+void setRunMark(unsigned long mark)
+{
+    runMark = mark;
+}
+
+unsigned seedOfRun()
+{
+    const std::time_t calendar = calendarTime();
+    if (runMark == 0)
+        return static_cast<unsigned>(calendar % 256);
+    // The calendar scattered over the seeds, and the mark added times an odd
+    // number: for one calendar second, marks below 2^31 give seeds all
+    // different. Bit 31 is left out: the generator's draws never see it.
+    std::uint64_t scattered = static_cast<std::uint64_t>(calendar) * 0x9E3779B97F4A7C15u;
+    scattered ^= scattered >> 29;
+    const std::uint64_t seed = scattered + static_cast<std::uint64_t>(runMark) * 0x2545F491u;
+    return static_cast<unsigned>(seed & 0x7FFFFFFFu);
+}

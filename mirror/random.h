@@ -14,3 +14,12 @@ double frand();
 // default. Replaceable so that a run can be replayed from a chosen seed.
 void setCalendarSource(std::time_t (*source)());
 std::time_t calendarTime();
+
+// Instances started in the same second, one for each monitor, would draw the
+// same run from the calendar alone; a mark of each one's own (the window it
+// draws into) mixed into the seed sets them apart. 0, as at start, keeps the
+// designed seed, the calendar time modulo 256.
+void setRunMark(unsigned long mark);
+// The seed of the next run: the designed one, or with a mark set, one of
+// 2^31 that differs for every mark within the same calendar second.
+unsigned seedOfRun();

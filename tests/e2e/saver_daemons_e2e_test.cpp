@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndEndsItBySigtermAsItsParentSees)
+TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEndsItBySigtermAsItsParentSees)
 {
     ASSERT_TRUE(isInstalled("xscreensaver")) << "scripts/deps.sh test installs xscreensaver";
     UnprivilegedHome home;
@@ -101,7 +101,7 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndEndsItBySigtermAsIt
                "timeout: 0:30:00\n"
                "cycle: 0:00:00\n"
                "programs: \\\n"
-               "  GL: " + home.program() + " --root \\n\n");
+               "  GL: " + home.program() + " --root --fps --delay 50000 \\n\n");
     const pid_t daemon = home.start({"xscreensaver", "--no-splash", "--verbose"}, {}, "xscreensaver.log");
     ASSERT_TRUE(waitUntil(20.0, [&] { return home.run({"xscreensaver-command", "-version"}) == 0; }))
         << fileText(home.path() + "/xscreensaver.log");
@@ -137,6 +137,8 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeAndEndsItBySigtermAsIt
     EXPECT_GT(area.width, 0) << "no window in XSCREENSAVER_WINDOW";
     EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); }))
         << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xscreensaver.log");
+    EXPECT_TRUE(waitUntil(20.0, [&] { return showsFrameRateReadout(screen, area); }))
+        << "no frame rate in the bottom left, which --fps asks for\n" << fileText(home.path() + "/xscreensaver.log");
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.2), 0u) << "a window of its own appeared";
 
     const auto deactivated = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 
 TestWindow::TestWindow(int x, int y, int width, int height, bool mapped)
@@ -142,4 +143,23 @@ bool isUntouched(X11Screen& screen, const WindowGeometry& area)
     int width = 0, height = 0;
     const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
     return colourFraction(shot, width, area, TestWindow::kBackground) == 1.0;
+}
+
+bool showsFrameRateReadout(X11Screen& screen, const WindowGeometry& area)
+{
+    int width = 0, height = 0;
+    const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
+    auto is = [&](int x, int y, unsigned char value) {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return shot[i] == value && shot[i + 1] == value && shot[i + 2] == value;
+    };
+    // A line of 12-point text at up to twice the usual DPI, half a line in.
+    const int right = std::min(area.x + 240, area.x + area.width - 1);
+    const int bottom = std::min(area.y + area.height - 1, height - 1);
+    int pairs = 0;
+    for (int y = std::max(area.y, bottom - 60); y < bottom; ++y) {
+        for (int x = std::max(area.x, 0); x < right && x + 1 < width; ++x)
+            pairs += is(x, y, 255) && is(x + 1, y + 1, 0);
+    }
+    return pairs >= 15;
 }

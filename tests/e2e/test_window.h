@@ -48,3 +48,7 @@ double colourFraction(const std::vector<unsigned char>& shot, int width, const W
 bool isDrawn(X11Screen& screen, const WindowGeometry& area);
 // Every pixel of the area shows a test window's green.
 bool isUntouched(X11Screen& screen, const WindowGeometry& area);
+// The frame-rate readout shows in the bottom left corner of the area: white
+// text over its black shadow a pixel down and to the right, a pairing the
+// kaleidoscope itself does not draw.
+bool showsFrameRateReadout(X11Screen& screen, const WindowGeometry& area);
