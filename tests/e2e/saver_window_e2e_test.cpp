@@ -93,6 +93,24 @@ TEST_P(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWi
     EXPECT_EQ(target.title(), "a screen saver's window");
     EXPECT_EQ(target.stacking(), stacking) << "the stacking order changed";
 
+    // One side at a time: the height alone, then the width alone. A view
+    // that kept the old size would leave the clear colour in a band along
+    // the top (GL counts from the bottom) or down the right.
+    const struct {
+        int width, height;
+        WindowGeometry added;
+    } sides[] = {{560, 460, {50, 485, 540, 30}}, {600, 460, {605, 70, 30, 400}}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(testing::Message() << side.width << " x " << side.height);
+        target.resize(side.width, side.height);
+        const WindowGeometry top{40, 60, side.width, 40};
+        EXPECT_TRUE(waitUntil(10.0, [&] { return isDrawn(screen, side.added) && isDrawn(screen, top); }))
+            << "the view does not fill the window";
+        const WindowGeometry now = target.geometry();
+        EXPECT_EQ(now.width, side.width);
+        EXPECT_EQ(now.height, side.height);
+    }
+
     const auto destroyed = std::chrono::steady_clock::now();
     target.destroy();
     int code = -1;
