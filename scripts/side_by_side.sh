@@ -6,10 +6,15 @@
 # real program as shipped, measured from 12 s on, once its switch to the
 # mirrored display is done; the peer from 6 s on. Both over 30 s, all
 # threads, from /proc.
-#   usage: side_by_side.sh TAMBERLO-BINARY [ROUNDS]
+# Options for Tamberlo follow the rounds (--renderer gl measures it drawn
+# with GL, as it was before the CPU renderer).
+#   usage: side_by_side.sh TAMBERLO-BINARY [ROUNDS [TAMBERLO-OPTION...]]
 set -euo pipefail
 tamberlo=$1
 rounds=${2:-3}
+shift $(($# < 2 ? $# : 2))
+options=("$@")
+size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, s, "x"); print s[1] " x " s[2]; exit }')
 peer=/usr/libexec/xscreensaver/gleidescope
 tck=$(getconf CLK_TCK)
 
@@ -40,11 +45,11 @@ if [ ! -x "$peer" ]; then
 fi
 ours=() theirs=()
 for ((r = 1; r <= rounds; ++r)); do
-    ours+=("$(measure 12 "$tamberlo")")
+    ours+=("$(measure 12 "$tamberlo" "${options[@]}")")
     theirs+=("$(measure 6 "$peer" -root)")
     printf 'round %d: tamberlo %.2f, gleidescope %.2f CPU-s/s\n' "$r" "${ours[-1]}" "${theirs[-1]}"
 done
 a=$(printf '%s\n' "${ours[@]}" | median)
 b=$(printf '%s\n' "${theirs[@]}" | median)
-printf 'RESULT side by side, full screen 1920 x 1080: tamberlo %.2f CPU-s/s, gleidescope -root %.2f; ratio %.2fx (medians of %d interleaved rounds)\n' \
-    "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')" "$rounds"
+printf 'RESULT side by side, full screen %s: tamberlo%s %.2f CPU-s/s, gleidescope -root %.2f; ratio %.2fx (medians of %d interleaved rounds)\n' \
+    "${size:-?}" "${options[*]:+ ${options[*]}}" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')" "$rounds"
