@@ -23,6 +23,9 @@ bool platformDesktopSize(int* width, int* height);
 PlatformWindow* platformCreateWindow(const char* title, int width, int height, bool fullScreen,
                                      void* userData);
 void platformShowWindow(PlatformWindow* window);
+// The icon the desktop shows for the window: side x side RGBA pixels, rows
+// top first. Where the window system has no icons, nothing.
+void platformSetWindowIcon(PlatformWindow* window, const unsigned char* rgba, int side);
 void platformDestroyWindow(PlatformWindow* window);
 void* platformWindowUserData(PlatformWindow* window);
 void platformShowCursor(bool show);
