@@ -70,13 +70,13 @@ bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPe
     const std::size_t texels = static_cast<std::size_t>(width) * height;
     if (isAlpha)
         std::memcpy(level0, pixels, texels);
-    else if (bitsPerPixel == 24)
-        for (std::size_t i = 0; i < texels; ++i) {
-            std::memcpy(level0 + 4 * i, pixels + 3 * i, 3);
-            level0[4 * i + 3] = 255;
-        }
     else
-        std::memcpy(level0, pixels, texels * 4);
+        for (std::size_t i = 0; i < texels; ++i) {
+            const std::uint8_t* p = bitsPerPixel == 24 ? pixels + 3 * i : pixels + 4 * i;
+            const std::uint32_t a = bitsPerPixel == 24 ? 255 : p[3];
+            const std::uint32_t word = a << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            std::memcpy(level0 + 4 * i, &word, 4);
+        }
 
     std::uint8_t* next = level0;
     int w = width, h = height;

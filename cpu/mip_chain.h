@@ -24,6 +24,7 @@ struct MipTexture {
 
 // The chain for a decoded picture of bitsPerPixel 8 or 16 (alpha, as the
 // upload reads them: one byte a texel), 24 (RGB) or anything else (RGBA),
-// rows top first and tightly packed. The sides must be powers of two.
+// rows top first and tightly packed. Four-component texels are kept as
+// 0xAARRGGBB words, the frame's own layout. The sides must be powers of two.
 // False, with the reason on stderr, when they are not.
 bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPerPixel, MipTexture& out);
