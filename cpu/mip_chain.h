@@ -11,6 +11,10 @@ struct MipLevel {
     int width = 0, height = 0;
     int widthShift = 0, heightShift = 0;  // log2 of the sides
     const std::uint8_t* texels = nullptr;
+    // Alpha textures only: for each texel a word of the four a bilinear read
+    // at it takes, the texel, its right, lower and lower-right neighbours
+    // (wrapping), lowest byte first. One vector read fetches them all.
+    const std::uint32_t* quads = nullptr;
 };
 
 constexpr int kMaxMipLevels = 16;
@@ -20,6 +24,7 @@ struct MipTexture {
     int nbrLevels = 0;
     MipLevel levels[kMaxMipLevels];
     std::vector<std::uint8_t> storage;
+    std::vector<std::uint32_t> quadStorage;
 };
 
 // The chain for a decoded picture of bitsPerPixel 8 or 16 (alpha, as the

@@ -112,21 +112,21 @@ HWY_INLINE VI bilinear(DF d, const MipTexture& t, int level, VF u, VF v)
     DI di;
     const MipLevel& l = t.levels[level];
     const FixedPoint x = fixedPoint(d, u, level), y = fixedPoint(d, v, level);
-    const VI one = hn::Set(di, 1);
     const VI maskX = hn::Set(di, l.width - 1), maskY = hn::Set(di, l.height - 1);
-    const VI x0 = hn::And(x.texel, maskX), x1 = hn::And(hn::Add(x.texel, one), maskX);
+    const VI x0 = hn::And(x.texel, maskX);
     const VI row0 = hn::ShiftLeftSame(hn::And(y.texel, maskY), l.widthShift);
-    const VI row1 = hn::ShiftLeftSame(hn::And(hn::Add(y.texel, one), maskY), l.widthShift);
-    const std::int32_t* base = reinterpret_cast<const std::int32_t*>(l.texels);
+    const VI byte = hn::Set(di, 0xFF);
     if constexpr (kComponents == 1) {
-        // Bytes: four read at each byte's offset, the first kept.
-        const VI byte = hn::Set(di, 0xFF);
-        const VI t00 = hn::And(hn::GatherOffset(di, base, hn::Add(row0, x0)), byte);
-        const VI t10 = hn::And(hn::GatherOffset(di, base, hn::Add(row0, x1)), byte);
-        const VI t01 = hn::And(hn::GatherOffset(di, base, hn::Add(row1, x0)), byte);
-        const VI t11 = hn::And(hn::GatherOffset(di, base, hn::Add(row1, x1)), byte);
+        // The four texels of the read in one word.
+        const VI q = hn::GatherIndex(di, reinterpret_cast<const std::int32_t*>(l.quads), hn::Add(row0, x0));
+        const VI t00 = hn::And(q, byte), t10 = hn::And(hn::ShiftRight<8>(q), byte);
+        const VI t01 = hn::And(hn::ShiftRight<16>(q), byte), t11 = hn::And(hn::ShiftRight<24>(q), byte);
         return lerpBytes(di, lerpBytes(di, t00, t10, x.weight), lerpBytes(di, t01, t11, x.weight), y.weight);
     } else {
+        const VI one = hn::Set(di, 1);
+        const VI x1 = hn::And(hn::Add(x.texel, one), maskX);
+        const VI row1 = hn::ShiftLeftSame(hn::And(hn::Add(y.texel, one), maskY), l.widthShift);
+        const std::int32_t* base = reinterpret_cast<const std::int32_t*>(l.texels);
         const VI t00 = hn::GatherIndex(di, base, hn::Add(row0, x0));
         const VI t10 = hn::GatherIndex(di, base, hn::Add(row0, x1));
         const VI t01 = hn::GatherIndex(di, base, hn::Add(row1, x0));
