@@ -28,8 +28,8 @@ bool createGLWindow(AppWindow& app)
         width -= kFrameWidthLoss;
         height -= kFrameHeightLoss;
     }
-    app.hWnd = platformCreateWindow(app.title, width, height, fullScreen, &app);
-    if (app.hWnd != nullptr) {
+    app.hWnd = platformCreateWindow(app.title, width, height, fullScreen, &app, !app.isCpuDrawn);
+    if (app.hWnd != nullptr && !app.isCpuDrawn) {
         app.hRC = platformCreateContext(app.hWnd);
         if (app.hRC != nullptr && !platformMakeCurrent(app.hWnd, app.hRC)) {
             platformDeleteContext(app.hRC);
