@@ -32,6 +32,26 @@ double levelOfDetail(const Affine& toTexel)
     return std::log2(rho);
 }
 
+// The pixels whose centres may lie in the quad: its corners' bounds, and a
+// pixel more for rounding.
+void bounds(const Affine& toQuad, int viewWidth, int viewHeight, TexturedQuad& q)
+{
+    const Affine toPixel = inverse(toQuad);
+    double left = 1e30, right = -1e30, top = 1e30, bottom = -1e30;
+    for (const Point c : {Point{-1, -1}, Point{1, -1}, Point{1, 1}, Point{-1, 1}}) {
+        const Point p = apply(toPixel, c);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const double w = viewWidth, h = viewHeight;
+    q.left = static_cast<int>(std::clamp(std::floor(left) - 1.0, 0.0, w));
+    q.right = static_cast<int>(std::clamp(std::ceil(right) + 2.0, 0.0, w));
+    q.top = static_cast<int>(std::clamp(std::floor(top) - 1.0, 0.0, h));
+    q.bottom = static_cast<int>(std::clamp(std::ceil(bottom) + 2.0, 0.0, h));
+}
+
 // The quad [-1, 1] x [-1, 1] with texture coordinates s from s0 to s1 along
 // x and t from tBottom (y = -1) to tTop (y = 1).
 TexturedQuad texturedQuad(const Affine& toQuad, double s0, double s1, double tBottom, double tTop, int width,
@@ -46,6 +66,7 @@ TexturedQuad texturedQuad(const Affine& toQuad, double s0, double s1, double tBo
     q.lod = static_cast<float>(levelOfDetail(toTexel));
     q.hasMipmaps = true;
     q.coversView = true;
+    bounds(toQuad, viewWidth, viewHeight, q);
     const Point corners[4] = {{0, 0}, {viewWidth - 1.0, 0}, {0, viewHeight - 1.0}, {viewWidth - 1.0, viewHeight - 1.0}};
     for (const Point& c : corners) {
         const Point p = apply(toQuad, c);
@@ -131,23 +152,12 @@ void planSprite(const MirrorState& ms, const Sprite& sprite, bool isFlyThrough, 
                           static_cast<float>(sprite.texV + sprite.texH), sprite.texV, sizes.width[0],
                           sizes.height[0], ms.viewWidth, ms.viewHeight);
     setColour(p.quad, 1.0f, 1.0f, 1.0f, sprite.alpha);
+    p.tile = sprite.tile;
+    p.centreU = (sprite.texU + sprite.texW / 2.0f) * static_cast<float>(sizes.width[0]);
+    p.centreV = (sprite.texV + sprite.texH / 2.0f) * static_cast<float>(sizes.height[0]);
 
-    const Affine toPixel = inverse(toQuad);
-    double left = 1e30, right = -1e30, top = 1e30, bottom = -1e30;
-    for (const Point c : {Point{-1, -1}, Point{1, -1}, Point{1, 1}, Point{-1, 1}}) {
-        const Point q = apply(toPixel, c);
-        left = std::min(left, q.x);
-        right = std::max(right, q.x);
-        top = std::min(top, q.y);
-        bottom = std::max(bottom, q.y);
-    }
-    // A pixel belongs to the quad when its centre does: a pixel of margin.
-    p.left = static_cast<int>(std::clamp(std::floor(left) - 1.0, 0.0, static_cast<double>(ms.viewWidth)));
-    p.right = static_cast<int>(std::clamp(std::ceil(right) + 2.0, 0.0, static_cast<double>(ms.viewWidth)));
-    p.top = static_cast<int>(std::clamp(std::floor(top) - 1.0, 0.0, static_cast<double>(ms.viewHeight)));
-    p.bottom = static_cast<int>(std::clamp(std::ceil(bottom) + 2.0, 0.0, static_cast<double>(ms.viewHeight)));
     if (p.quad.colour[3] <= 0.0f)
-        p.right = p.left;  // blends to what lies below it
+        p.quad.right = p.quad.left;  // blends to what lies below it
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct TexturedQuad {
     float lod;         // GL's level of detail: log2 of texels a pixel
     bool hasMipmaps;   // the minification filter reads the mip chain
     bool coversView;   // every pixel centre lies inside
+    int left, top, right, bottom;  // pixels it may touch, right and bottom exclusive; empty when left >= right
 };
 
 // Where a pixel passes a clip plane: a x + b y + c >= 0.
@@ -33,11 +34,12 @@ struct CopyPlan {
     PixelPlane planes[2];
 };
 
-// One sprite of one copy, and the pixels its quad may touch.
+// One sprite of one copy.
 struct SpritePlacement {
     TexturedQuad quad;
     int copy;
-    int left, top, right, bottom;  // pixel bounds, right and bottom exclusive; empty when left >= right
+    int tile;                  // of the sprite picture
+    float centreU, centreV;    // the tile's centre in level-0 texels
 };
 
 constexpr int kMaxCopies = 2 * kMaxWedgePasses;

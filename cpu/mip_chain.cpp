@@ -43,6 +43,25 @@ static void halve(const MipLevel& from, int components, std::uint8_t* to, int wi
         }
 }
 
+static void buildQuads(MipTexture& t, std::size_t total)
+{
+    t.quadStorage.assign(total, 0);
+    std::uint32_t* next = t.quadStorage.data();
+    for (int l = 0; l < t.nbrLevels; ++l) {
+        MipLevel& level = t.levels[l];
+        const int w = level.width, h = level.height;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int x1 = (x + 1) & (w - 1), y1 = (y + 1) & (h - 1);
+                const std::uint8_t* p = level.texels;
+                next[y * w + x] = std::uint32_t{p[y * w + x]} | std::uint32_t{p[y * w + x1]} << 8 |
+                                  std::uint32_t{p[y1 * w + x]} << 16 | std::uint32_t{p[y1 * w + x1]} << 24;
+            }
+        level.quads = next;
+        next += static_cast<std::size_t>(w) * h;
+    }
+}
+
 bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPerPixel, MipTexture& out)
 {
     if (!isPowerOfTwo(width) || !isPowerOfTwo(height)) {
@@ -63,20 +82,19 @@ bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPe
         std::fprintf(stderr, "tamberlo: a %d x %d picture is too large for a texture\n", width, height);
         return false;
     }
-    // Vector kernels read four bytes at a time where they want one.
-    out.storage.assign(total + 4, 0);
+    out.storage.assign(total, 0);
 
     std::uint8_t* level0 = out.storage.data();
     const std::size_t texels = static_cast<std::size_t>(width) * height;
     if (isAlpha)
         std::memcpy(level0, pixels, texels);
-    else if (bitsPerPixel == 24)
-        for (std::size_t i = 0; i < texels; ++i) {
-            std::memcpy(level0 + 4 * i, pixels + 3 * i, 3);
-            level0[4 * i + 3] = 255;
-        }
     else
-        std::memcpy(level0, pixels, texels * 4);
+        for (std::size_t i = 0; i < texels; ++i) {
+            const std::uint8_t* p = bitsPerPixel == 24 ? pixels + 3 * i : pixels + 4 * i;
+            const std::uint32_t a = bitsPerPixel == 24 ? 255 : p[3];
+            const std::uint32_t word = a << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            std::memcpy(level0 + 4 * i, &word, 4);
+        }
 
     std::uint8_t* next = level0;
     int w = width, h = height;
@@ -93,5 +111,7 @@ bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPe
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
     }
+    if (isAlpha)
+        buildQuads(out, total);
     return true;
 }

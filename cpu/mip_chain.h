@@ -11,6 +11,10 @@ struct MipLevel {
     int width = 0, height = 0;
     int widthShift = 0, heightShift = 0;  // log2 of the sides
     const std::uint8_t* texels = nullptr;
+    // Alpha textures only: for each texel a word of the four a bilinear read
+    // at it takes, the texel, its right, lower and lower-right neighbours
+    // (wrapping), lowest byte first. One vector read fetches them all.
+    const std::uint32_t* quads = nullptr;
 };
 
 constexpr int kMaxMipLevels = 16;
@@ -20,10 +24,12 @@ struct MipTexture {
     int nbrLevels = 0;
     MipLevel levels[kMaxMipLevels];
     std::vector<std::uint8_t> storage;
+    std::vector<std::uint32_t> quadStorage;
 };
 
 // The chain for a decoded picture of bitsPerPixel 8 or 16 (alpha, as the
 // upload reads them: one byte a texel), 24 (RGB) or anything else (RGBA),
-// rows top first and tightly packed. The sides must be powers of two.
+// rows top first and tightly packed. Four-component texels are kept as
+// 0xAARRGGBB words, the frame's own layout. The sides must be powers of two.
 // False, with the reason on stderr, when they are not.
 bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPerPixel, MipTexture& out);

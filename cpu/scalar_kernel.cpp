@@ -36,15 +36,12 @@ void blendQuad(const TexturedQuad& q, const MipTexture& t, float x, float y, Col
         return;
     const float u = evaluate(q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, x, y);
     const float v = evaluate(q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, x, y);
-    float texel[4] = {255.0f, 255.0f, 255.0f, 255.0f};
-    filteredTexel(t, q.hasMipmaps, q.lod, u, v, texel);
+    const TexelBytes texel = filteredTexel(t, levelPair(t, q.hasMipmaps, q.lod), u, v);
+    const int tc[3] = {texel.r, texel.g, texel.b};
     int rgb[3];
-    for (int c = 0; c < 3; ++c) {
-        // An alpha texture leaves the colour as it is.
-        const int tc = t.components == 1 ? 255 : roundToByte(texel[c]);
-        rgb[c] = roundToByte(q.colour[c] * static_cast<float>(tc));
-    }
-    const int alpha = roundToByte(q.colour[3] * static_cast<float>(roundToByte(texel[3])));
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = roundToByte(q.colour[c] * static_cast<float>(tc[c]));
+    const int alpha = roundToByte(q.colour[3] * static_cast<float>(texel.a));
     d.r = blendByte(rgb[0], alpha, d.r);
     d.g = blendByte(rgb[1], alpha, d.g);
     d.b = blendByte(rgb[2], alpha, d.b);

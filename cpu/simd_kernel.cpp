@@ -11,6 +11,7 @@
 #include "cpu/mip_chain.h"
 #include "cpu/scalar_kernel.h"
 #include "cpu/simd_kernel.h"
+#include "cpu/texel_filter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,118 +49,165 @@ HWY_INLINE VI mulByte(DI di, VI a, VI b)
     return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
 }
 
-HWY_INLINE VI blendByte(DI di, VI source, VI alpha, VI destination)
+// The red and blue bytes of 0xAARRGGBB words, each in a 16-bit field.
+HWY_INLINE VI redBlue(DI di, VI w)
 {
-    const VI sum = hn::Add(mulByte(di, source, alpha), mulByte(di, destination, hn::Sub(hn::Set(di, 255), alpha)));
-    return hn::Min(sum, hn::Set(di, 255));
+    return hn::And(w, hn::Set(di, 0x00FF00FF));
 }
 
-struct Rgb {
-    VI r, g, b;
+// mulByte on both fields of a redBlue word at once.
+HWY_INLINE VI mulFields(DI di, VI fields, VI alpha)
+{
+    const VI m = hn::Set(di, 0x00FF00FF);
+    const VI t = hn::Add(hn::Mul(fields, alpha), hn::Set(di, 0x00800080));
+    return hn::And(hn::ShiftRight<8>(hn::Add(t, hn::And(hn::ShiftRight<8>(t), m))), m);
+}
+
+// Source alpha, one minus source alpha, on the pixel words' colour bytes.
+HWY_INLINE VI blendWords(DI di, VI source, VI alpha, VI destination)
+{
+    const VI inverse = hn::Sub(hn::Set(di, 255), alpha);
+    const VI byte = hn::Set(di, 0xFF);
+    const VI rb = hn::Add(mulFields(di, redBlue(di, source), alpha), mulFields(di, redBlue(di, destination), inverse));
+    const VI g = hn::Add(mulByte(di, hn::And(hn::ShiftRight<8>(source), byte), alpha),
+                         mulByte(di, hn::And(hn::ShiftRight<8>(destination), byte), inverse));
+    return hn::Or(rb, hn::ShiftLeft<8>(g));
+}
+
+// lerpByte on every byte of two words, in two passes of two fields.
+HWY_INLINE VI lerpWords(DI di, VI a, VI b, VI weight)
+{
+    const VI m = hn::Set(di, 0x00FF00FF);
+    const VI inverse = hn::Sub(hn::Set(di, 256), weight);
+    const VI half = hn::Set(di, 0x00800080);
+    const VI rb = hn::Add(hn::Add(hn::Mul(hn::And(a, m), inverse), hn::Mul(hn::And(b, m), weight)), half);
+    const VI ag = hn::Add(hn::Add(hn::Mul(hn::And(hn::ShiftRight<8>(a), m), inverse),
+                                  hn::Mul(hn::And(hn::ShiftRight<8>(b), m), weight)), half);
+    return hn::Or(hn::And(hn::ShiftRight<8>(rb), m), hn::And(ag, hn::Set(di, static_cast<std::int32_t>(0xFF00FF00u))));
+}
+
+HWY_INLINE VI lerpBytes(DI di, VI a, VI b, VI weight)
+{
+    const VI sum = hn::Add(hn::Mul(a, hn::Sub(hn::Set(di, 256), weight)), hn::Mul(b, weight));
+    return hn::ShiftRight<8>(hn::Add(sum, hn::Set(di, 128)));
+}
+
+struct FixedPoint {
+    VI texel, weight;
 };
 
-// One level's bilinear read at level-0 coordinates; channels 0 to 255 in
-// float. For alpha textures only a[3] is filled.
-struct Texel {
-    VF c[4];
-};
+HWY_INLINE FixedPoint fixedPoint(DF d, VF coordinate, int level)
+{
+    DI di;
+    const VF x = hn::Sub(hn::Mul(coordinate, hn::Set(d, 1.0f / static_cast<float>(1 << level))), hn::Set(d, 0.5f));
+    const VI fixed = hn::ConvertTo(di, hn::Floor(hn::Mul(x, hn::Set(d, 256.0f))));
+    return {hn::ShiftRight<8>(fixed), hn::And(fixed, hn::Set(di, 255))};
+}
 
+// One level's bilinear read at level-0 coordinates: the alpha byte of an
+// alpha texture, or the whole 0xAARRGGBB word of a four-component one.
 template <int kComponents>
-HWY_INLINE Texel bilinear(DF d, const MipTexture& t, int level, VF u, VF v)
+HWY_INLINE VI bilinear(DF d, const MipTexture& t, int level, VF u, VF v)
 {
     DI di;
     const MipLevel& l = t.levels[level];
-    const VF scale = hn::Set(d, 1.0f / static_cast<float>(1 << level));
-    const VF half = hn::Set(d, 0.5f);
-    const VF x = hn::Sub(hn::Mul(u, scale), half), y = hn::Sub(hn::Mul(v, scale), half);
-    const VF fx0 = hn::Floor(x), fy0 = hn::Floor(y);
-    const VF fx = hn::Sub(x, fx0), fy = hn::Sub(y, fy0);
-    const VI ix = hn::ConvertTo(di, fx0), iy = hn::ConvertTo(di, fy0);
-    const VI one = hn::Set(di, 1);
+    const FixedPoint x = fixedPoint(d, u, level), y = fixedPoint(d, v, level);
     const VI maskX = hn::Set(di, l.width - 1), maskY = hn::Set(di, l.height - 1);
-    const VI x0 = hn::And(ix, maskX), x1 = hn::And(hn::Add(ix, one), maskX);
-    const VI y0 = hn::And(iy, maskY), y1 = hn::And(hn::Add(iy, one), maskY);
-    const VI row0 = hn::ShiftLeftSame(y0, l.widthShift), row1 = hn::ShiftLeftSame(y1, l.widthShift);
-    Texel out;
+    const VI x0 = hn::And(x.texel, maskX);
+    const VI row0 = hn::ShiftLeftSame(hn::And(y.texel, maskY), l.widthShift);
+    const VI byte = hn::Set(di, 0xFF);
     if constexpr (kComponents == 1) {
-        // Bytes: four read at each byte's offset, the first kept.
-        const std::int32_t* base = reinterpret_cast<const std::int32_t*>(l.texels);
-        const VI byte = hn::Set(di, 0xFF);
-        const VF t00 = hn::ConvertTo(d, hn::And(hn::GatherOffset(di, base, hn::Add(row0, x0)), byte));
-        const VF t10 = hn::ConvertTo(d, hn::And(hn::GatherOffset(di, base, hn::Add(row0, x1)), byte));
-        const VF t01 = hn::ConvertTo(d, hn::And(hn::GatherOffset(di, base, hn::Add(row1, x0)), byte));
-        const VF t11 = hn::ConvertTo(d, hn::And(hn::GatherOffset(di, base, hn::Add(row1, x1)), byte));
-        const VF top = hn::Add(t00, hn::Mul(fx, hn::Sub(t10, t00)));
-        const VF bottom = hn::Add(t01, hn::Mul(fx, hn::Sub(t11, t01)));
-        out.c[3] = hn::Add(top, hn::Mul(fy, hn::Sub(bottom, top)));
+        // The four texels of the read in one word.
+        const VI q = hn::GatherIndex(di, reinterpret_cast<const std::int32_t*>(l.quads), hn::Add(row0, x0));
+        const VI t00 = hn::And(q, byte), t10 = hn::And(hn::ShiftRight<8>(q), byte);
+        const VI t01 = hn::And(hn::ShiftRight<16>(q), byte), t11 = hn::And(hn::ShiftRight<24>(q), byte);
+        return lerpBytes(di, lerpBytes(di, t00, t10, x.weight), lerpBytes(di, t01, t11, x.weight), y.weight);
     } else {
+        const VI one = hn::Set(di, 1);
+        const VI x1 = hn::And(hn::Add(x.texel, one), maskX);
+        const VI row1 = hn::ShiftLeftSame(hn::And(hn::Add(y.texel, one), maskY), l.widthShift);
         const std::int32_t* base = reinterpret_cast<const std::int32_t*>(l.texels);
-        const VI p00 = hn::GatherIndex(di, base, hn::Add(row0, x0));
-        const VI p10 = hn::GatherIndex(di, base, hn::Add(row0, x1));
-        const VI p01 = hn::GatherIndex(di, base, hn::Add(row1, x0));
-        const VI p11 = hn::GatherIndex(di, base, hn::Add(row1, x1));
-        const VI byte = hn::Set(di, 0xFF);
-        for (int c = 0; c < 4; ++c) {
-            const int shift = 8 * c;
-            const VF t00 = hn::ConvertTo(d, hn::And(hn::ShiftRightSame(p00, shift), byte));
-            const VF t10 = hn::ConvertTo(d, hn::And(hn::ShiftRightSame(p10, shift), byte));
-            const VF t01 = hn::ConvertTo(d, hn::And(hn::ShiftRightSame(p01, shift), byte));
-            const VF t11 = hn::ConvertTo(d, hn::And(hn::ShiftRightSame(p11, shift), byte));
-            const VF top = hn::Add(t00, hn::Mul(fx, hn::Sub(t10, t00)));
-            const VF bottom = hn::Add(t01, hn::Mul(fx, hn::Sub(t11, t01)));
-            out.c[c] = hn::Add(top, hn::Mul(fy, hn::Sub(bottom, top)));
-        }
+        const VI t00 = hn::GatherIndex(di, base, hn::Add(row0, x0));
+        const VI t10 = hn::GatherIndex(di, base, hn::Add(row0, x1));
+        const VI t01 = hn::GatherIndex(di, base, hn::Add(row1, x0));
+        const VI t11 = hn::GatherIndex(di, base, hn::Add(row1, x1));
+        return lerpWords(di, lerpWords(di, t00, t10, x.weight), lerpWords(di, t01, t11, x.weight), y.weight);
     }
-    return out;
 }
 
 template <int kComponents>
-HWY_INLINE Texel filtered(DF d, const MipTexture& t, const TexturedQuad& q, VF u, VF v)
-{
-    if (!q.hasMipmaps || q.lod <= 0.0f)
-        return bilinear<kComponents>(d, t, 0, u, v);
-    const int last = t.nbrLevels - 1;
-    if (q.lod >= static_cast<float>(last))
-        return bilinear<kComponents>(d, t, last, u, v);
-    const int level = static_cast<int>(q.lod);
-    const float f = q.lod - static_cast<float>(level);
-    const VF weight = hn::Set(d, std::floor(f * 256.0f) / 256.0f);
-    const Texel a = bilinear<kComponents>(d, t, level, u, v);
-    const Texel b = bilinear<kComponents>(d, t, level + 1, u, v);
-    Texel out;
-    const VF half = hn::Set(d, 0.5f);
-    for (int c = kComponents == 1 ? 3 : 0; c < 4; ++c) {
-        const VF near = hn::Floor(hn::Add(a.c[c], half)), far = hn::Floor(hn::Add(b.c[c], half));
-        out.c[c] = hn::Add(near, hn::Mul(weight, hn::Sub(far, near)));
-    }
-    return out;
-}
-
-template <int kComponents>
-HWY_INLINE void blendQuad(DF d, const TexturedQuad& q, const MipTexture& t, const Pixels& p, MF inside, Rgb& dst)
+HWY_INLINE VI filtered(DF d, const MipTexture& t, const LevelPair& levels, VF u, VF v)
 {
     DI di;
-    if (!q.coversView) {
-        const VF one = hn::Set(d, 1.0f);
-        const VF u = evaluate(d, q.toQuad.xx, q.toQuad.xy, q.toQuad.x0, p);
-        const VF v = evaluate(d, q.toQuad.yx, q.toQuad.yy, q.toQuad.y0, p);
-        inside = hn::And(inside, hn::And(hn::Le(hn::Abs(u), one), hn::Le(hn::Abs(v), one)));
-    }
+    const VI a = bilinear<kComponents>(d, t, levels.near, u, v);
+    if (levels.weight == 0)
+        return a;
+    const VI b = bilinear<kComponents>(d, t, levels.far, u, v);
+    const VI w = hn::Set(di, levels.weight);
+    return kComponents == 1 ? lerpBytes(di, a, b, w) : lerpWords(di, a, b, w);
+}
+
+HWY_INLINE MF insideQuad(DF d, const TexturedQuad& q, const Pixels& p, MF inside)
+{
+    if (q.coversView)
+        return inside;
+    const VF one = hn::Set(d, 1.0f);
+    const VF u = evaluate(d, q.toQuad.xx, q.toQuad.xy, q.toQuad.x0, p);
+    const VF v = evaluate(d, q.toQuad.yx, q.toQuad.yy, q.toQuad.y0, p);
+    return hn::And(inside, hn::And(hn::Le(hn::Abs(u), one), hn::Le(hn::Abs(v), one)));
+}
+
+HWY_INLINE VI opacity(DF d, const TexturedQuad& q, VI textureAlpha)
+{
+    return roundToByte(d, hn::Mul(hn::Set(d, q.colour[3]), hn::ConvertTo(d, textureAlpha)));
+}
+
+// A quad of an alpha texture: its own colour, the texture's opacity.
+HWY_INLINE void blendAlphaQuad(DF d, const TexturedQuad& q, const MipTexture& t, const LevelPair& levels,
+                               const Pixels& p, MF inside, VI& dst)
+{
+    DI di;
+    inside = insideQuad(d, q, p, inside);
     if (hn::AllFalse(d, inside))
         return;
     const VF u = evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p);
     const VF v = evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p);
-    const Texel texel = filtered<kComponents>(d, t, q, u, v);
-    VI rgb[3];
+    const VI alpha = opacity(d, q, filtered<1>(d, t, levels, u, v));
+    std::int32_t colour = 0;
     for (int c = 0; c < 3; ++c) {
-        const VF tc = kComponents == 1 ? hn::Set(d, 255.0f) : hn::ConvertTo(d, roundToByte(d, texel.c[c]));
-        rgb[c] = roundToByte(d, hn::Mul(hn::Set(d, q.colour[c]), tc));
+        const float v255 = q.colour[c] * 255.0f;
+        const int byte = v255 <= 0.0f ? 0 : v255 >= 255.0f ? 255 : static_cast<int>(v255 + 0.5f);
+        colour = colour << 8 | byte;
     }
-    const VI alpha = roundToByte(d, hn::Mul(hn::Set(d, q.colour[3]), hn::ConvertTo(d, roundToByte(d, texel.c[3]))));
-    const auto keep = hn::RebindMask(di, inside);
-    dst.r = hn::IfThenElse(keep, blendByte(di, rgb[0], alpha, dst.r), dst.r);
-    dst.g = hn::IfThenElse(keep, blendByte(di, rgb[1], alpha, dst.g), dst.g);
-    dst.b = hn::IfThenElse(keep, blendByte(di, rgb[2], alpha, dst.b), dst.b);
+    const VI blended = blendWords(di, hn::Set(di, colour), alpha, dst);
+    dst = hn::IfThenElse(hn::RebindMask(di, inside), blended, dst);
+}
+
+// A quad of a four-component texture, modulated by its colour.
+HWY_INLINE void blendWordQuad(DF d, const TexturedQuad& q, const MipTexture& t, const LevelPair& levels,
+                              const Pixels& p, MF inside, VI& dst)
+{
+    DI di;
+    inside = insideQuad(d, q, p, inside);
+    if (hn::AllFalse(d, inside))
+        return;
+    const VF u = evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p);
+    const VF v = evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p);
+    VI texel = filtered<4>(d, t, levels, u, v);
+    const VI byte = hn::Set(di, 0xFF);
+    if (q.colour[0] != 1.0f || q.colour[1] != 1.0f || q.colour[2] != 1.0f) {
+        // Only white quads are drawn this way; any other colour multiplies in.
+        VI modulated = hn::And(texel, hn::Set(di, static_cast<std::int32_t>(0xFF000000u)));
+        for (int c = 0; c < 3; ++c) {
+            const VI channel = hn::And(hn::ShiftRightSame(texel, 16 - 8 * c), byte);
+            const VI m = roundToByte(d, hn::Mul(hn::Set(d, q.colour[c]), hn::ConvertTo(d, channel)));
+            modulated = hn::Or(modulated, hn::ShiftLeftSame(m, 16 - 8 * c));
+        }
+        texel = modulated;
+    }
+    const VI alpha = opacity(d, q, hn::And(hn::ShiftRight<24>(texel), byte));
+    const VI blended = blendWords(di, texel, alpha, dst);
+    dst = hn::IfThenElse(hn::RebindMask(di, inside), blended, dst);
 }
 
 HWY_INLINE MF passes(DF d, const PixelPlane& plane, const Pixels& p)
@@ -178,10 +226,15 @@ void DrawRect(const FramePlan& plan, const FrameTextures& textures, const std::u
     const VF dark[3] = {hn::Set(d, g.dark[0]), hn::Set(d, g.dark[1]), hn::Set(d, g.dark[2])};
     const VF range[3] = {hn::Set(d, g.pale[0] - g.dark[0]), hn::Set(d, g.pale[1] - g.dark[1]),
                          hn::Set(d, g.pale[2] - g.dark[2])};
+    const LevelPair cloudLevels[2] = {
+        levelPair(*textures.clouds, plan.clouds[0].hasMipmaps, plan.clouds[0].lod),
+        levelPair(*textures.clouds, plan.clouds[1].hasMipmaps, plan.clouds[1].lod)};
     const TexturedQuad& logo = plan.logo;
+    const LevelPair logoLevels = levelPair(*textures.logo, logo.hasMipmaps, logo.lod);
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+        const bool rowMeetsLogo = row >= logo.top && row < logo.bottom;
         for (int column = left; column < right; column += lanes) {
             const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets),
                            hn::Set(d, static_cast<float>(row))};
@@ -189,15 +242,17 @@ void DrawRect(const FramePlan& plan, const FrameTextures& textures, const std::u
             const VF w = hn::Min(hn::Max(evaluate(d, g.toParameter.xx, g.toParameter.xy, g.toParameter.x0, p),
                                          hn::Zero(d)), hn::Set(d, 1.0f));
             const VF byteScale = hn::Set(d, 255.0f);
-            Rgb dst{roundToByte(d, hn::Mul(byteScale, hn::Add(dark[0], hn::Mul(w, range[0])))),
-                    roundToByte(d, hn::Mul(byteScale, hn::Add(dark[1], hn::Mul(w, range[1])))),
-                    roundToByte(d, hn::Mul(byteScale, hn::Add(dark[2], hn::Mul(w, range[2]))))};
-            blendQuad<1>(d, plan.clouds[0], *textures.clouds, p, all, dst);
-            blendQuad<1>(d, plan.clouds[1], *textures.clouds, p, all, dst);
-            blendQuad<1>(d, logo, *textures.logo, p, all, dst);
+            VI dst = hn::Or(hn::Or(hn::ShiftLeft<16>(roundToByte(d, hn::Mul(byteScale, hn::Add(dark[0], hn::Mul(w, range[0]))))),
+                                   hn::ShiftLeft<8>(roundToByte(d, hn::Mul(byteScale, hn::Add(dark[1], hn::Mul(w, range[1])))))),
+                            roundToByte(d, hn::Mul(byteScale, hn::Add(dark[2], hn::Mul(w, range[2])))));
+            blendAlphaQuad(d, plan.clouds[0], *textures.clouds, cloudLevels[0], p, all, dst);
+            blendAlphaQuad(d, plan.clouds[1], *textures.clouds, cloudLevels[1], p, all, dst);
+            if (rowMeetsLogo && column + lanes > logo.left && column < logo.right)
+                blendAlphaQuad(d, logo, *textures.logo, logoLevels, p, all, dst);
             for (int i = 0; i < nbrPlacements; ++i) {
                 const SpritePlacement& s = plan.placements[placements[i]];
-                if (row < s.top || row >= s.bottom || column + lanes <= s.left || column >= s.right)
+                const TexturedQuad& q = s.quad;
+                if (row < q.top || row >= q.bottom || column + lanes <= q.left || column >= q.right)
                     continue;
                 MF inside = all;
                 if (plan.isClipped) {
@@ -206,11 +261,22 @@ void DrawRect(const FramePlan& plan, const FrameTextures& textures, const std::u
                     if (hn::AllFalse(d, inside))
                         continue;
                 }
-                blendQuad<4>(d, s.quad, *textures.picture, p, inside, dst);
+                const LevelPair levels = levelPair(*textures.picture, q.hasMipmaps, q.lod);
+                if (textures.tileReach != nullptr) {
+                    // Beyond the tile's reach, widened by the footprint of a
+                    // read on the coarser level, every texel read is clear.
+                    if (levels.far < kNbrReachLevels) {
+                        const float reach = textures.tileReach->reach[s.tile][levels.far] + readFootprint(levels.far);
+                        const VF du = hn::Sub(evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p), hn::Set(d, s.centreU));
+                        const VF dv = hn::Sub(evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p), hn::Set(d, s.centreV));
+                        inside = hn::And(inside, hn::Le(hn::Add(hn::Mul(du, du), hn::Mul(dv, dv)), hn::Set(d, reach * reach)));
+                        if (hn::AllFalse(d, inside))
+                            continue;
+                    }
+                }
+                blendWordQuad(d, q, *textures.picture, levels, p, inside, dst);
             }
-            const VI packed = hn::Or(hn::Or(hn::Set(di, static_cast<std::int32_t>(0xFF000000u)),
-                                            hn::ShiftLeft<16>(dst.r)),
-                                     hn::Or(hn::ShiftLeft<8>(dst.g), dst.b));
+            const VI packed = hn::Or(dst, hn::Set(di, static_cast<std::int32_t>(0xFF000000u)));
             if (column + lanes <= right) {
                 hn::StoreU(packed, di, reinterpret_cast<std::int32_t*>(out + column));
             } else {

@@ -3,55 +3,83 @@
 #include "cpu/mip_chain.h"
 
 #include <cmath>
+#include <cstdint>
 
-// GL's filtering of a repeating texture, one texel at a time: the readable
-// statement of what the vector kernels compute, and their oracle.
+// GL's filtering of a repeating texture, one texel at a time, in the 8-bit
+// fixed point that software rasterisers sample bytes with: coordinates in
+// 1/256 of a texel, each lerp weighted in 256ths and rounded. The readable
+// statement of what the vector kernel computes, and its oracle.
 
-// Bilinear at level-0 texel coordinates (u, v) read from the given level,
-// each channel 0 to 255. Alpha textures fill only out[3].
-inline void bilinearTexel(const MipTexture& t, int level, float u, float v, float out[4])
+struct TexelBytes {
+    int r, g, b, a;  // 0 to 255; an alpha texture leaves r, g, b at 255
+};
+
+inline int lerpByte(int a, int b, int weight)
 {
-    const MipLevel& l = t.levels[level];
-    const float scale = 1.0f / static_cast<float>(1 << level);
-    const float x = u * scale - 0.5f, y = v * scale - 0.5f;
-    const float fx0 = std::floor(x), fy0 = std::floor(y);
-    const float fx = x - fx0, fy = y - fy0;
-    const int maskX = l.width - 1, maskY = l.height - 1;
-    const int x0 = static_cast<int>(fx0) & maskX, x1 = (static_cast<int>(fx0) + 1) & maskX;
-    const int y0 = static_cast<int>(fy0) & maskY, y1 = (static_cast<int>(fy0) + 1) & maskY;
-    const int n = t.components;
-    const std::uint8_t* row0 = l.texels + static_cast<std::size_t>(y0) * l.width * n;
-    const std::uint8_t* row1 = l.texels + static_cast<std::size_t>(y1) * l.width * n;
-    for (int c = 0; c < n; ++c) {
-        const float top = row0[x0 * n + c] + fx * (row0[x1 * n + c] - row0[x0 * n + c]);
-        const float bottom = row1[x0 * n + c] + fx * (row1[x1 * n + c] - row1[x0 * n + c]);
-        out[n == 1 ? 3 : c] = top + fy * (bottom - top);
-    }
+    return (a * (256 - weight) + b * weight + 128) >> 8;
 }
 
-// What GL_LINEAR_MIPMAP_LINEAR with GL_LINEAR magnification reads at a level
-// of detail; without mipmaps, level 0 alone.
-inline void filteredTexel(const MipTexture& t, bool hasMipmaps, float lod, float u, float v, float out[4])
+inline TexelBytes texelAt(const MipTexture& t, const MipLevel& l, int x, int y)
 {
-    if (!hasMipmaps || lod <= 0.0f) {
-        bilinearTexel(t, 0, u, v, out);
-        return;
-    }
+    const std::size_t i = static_cast<std::size_t>(y) * l.width + x;
+    if (t.components == 1)
+        return {255, 255, 255, l.texels[i]};
+    const std::uint32_t w = reinterpret_cast<const std::uint32_t*>(l.texels)[i];
+    return {static_cast<int>(w >> 16 & 255), static_cast<int>(w >> 8 & 255), static_cast<int>(w & 255),
+            static_cast<int>(w >> 24)};
+}
+
+// The fixed-point position of a level-0 coordinate on a level: its texel
+// (floored) and the weight of the next one.
+inline void fixedPoint(float coordinate, int level, int& texel, int& weight)
+{
+    const float x = coordinate * (1.0f / static_cast<float>(1 << level)) - 0.5f;
+    const int fixed = static_cast<int>(std::floor(x * 256.0f));
+    texel = fixed >> 8;
+    weight = fixed & 255;
+}
+
+inline TexelBytes bilinearTexel(const MipTexture& t, int level, float u, float v)
+{
+    const MipLevel& l = t.levels[level];
+    int ix, wx, iy, wy;
+    fixedPoint(u, level, ix, wx);
+    fixedPoint(v, level, iy, wy);
+    const int x0 = ix & (l.width - 1), x1 = (ix + 1) & (l.width - 1);
+    const int y0 = iy & (l.height - 1), y1 = (iy + 1) & (l.height - 1);
+    const TexelBytes t00 = texelAt(t, l, x0, y0), t10 = texelAt(t, l, x1, y0);
+    const TexelBytes t01 = texelAt(t, l, x0, y1), t11 = texelAt(t, l, x1, y1);
+    auto lerp2 = [&](int a00, int a10, int a01, int a11) {
+        return lerpByte(lerpByte(a00, a10, wx), lerpByte(a01, a11, wx), wy);
+    };
+    return {lerp2(t00.r, t10.r, t01.r, t11.r), lerp2(t00.g, t10.g, t01.g, t11.g), lerp2(t00.b, t10.b, t01.b, t11.b),
+            lerp2(t00.a, t10.a, t01.a, t11.a)};
+}
+
+// The two levels a level of detail blends, and the far one's weight in
+// 256ths: GL_LINEAR_MIPMAP_LINEAR with GL_LINEAR magnification, or level 0
+// alone without mipmaps.
+struct LevelPair {
+    int near, far, weight;
+};
+
+inline LevelPair levelPair(const MipTexture& t, bool hasMipmaps, float lod)
+{
+    if (!hasMipmaps || lod <= 0.0f)
+        return {0, 0, 0};
     const int last = t.nbrLevels - 1;
-    if (lod >= static_cast<float>(last)) {
-        bilinearTexel(t, last, u, v, out);
-        return;
-    }
+    if (lod >= static_cast<float>(last))
+        return {last, last, 0};
     const int d = static_cast<int>(lod);
-    const float f = lod - static_cast<float>(d);
-    float a[4] = {}, b[4] = {};
-    bilinearTexel(t, d, u, v, a);
-    bilinearTexel(t, d + 1, u, v, b);
-    // Each level's result a byte, the two blended in steps of 1/256, as
-    // GL's 8-bit sampling does.
-    const float weight = std::floor(f * 256.0f) / 256.0f;
-    for (int c = 0; c < 4; ++c) {
-        const float near = std::floor(a[c] + 0.5f), far = std::floor(b[c] + 0.5f);
-        out[c] = near + weight * (far - near);
-    }
+    return {d, d + 1, static_cast<int>((lod - static_cast<float>(d)) * 256.0f)};
+}
+
+inline TexelBytes filteredTexel(const MipTexture& t, const LevelPair& levels, float u, float v)
+{
+    const TexelBytes a = bilinearTexel(t, levels.near, u, v);
+    if (levels.weight == 0)
+        return a;
+    const TexelBytes b = bilinearTexel(t, levels.far, u, v);
+    const int w = levels.weight;
+    return {lerpByte(a.r, b.r, w), lerpByte(a.g, b.g, w), lerpByte(a.b, b.b, w), lerpByte(a.a, b.a, w)};
 }

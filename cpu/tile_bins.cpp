@@ -32,11 +32,12 @@ static bool mayPass(const PixelPlane& p, int left, int top, int right, int botto
 template <typename Visit>
 static void forEachTile(const FramePlan& plan, const TileBins& bins, const SpritePlacement& p, Visit visit)
 {
-    if (p.left >= p.right || p.top >= p.bottom)
+    const TexturedQuad& q = p.quad;
+    if (q.left >= q.right || q.top >= q.bottom)
         return;
     const int size = bins.tileSize;
-    const int c0 = p.left / size, c1 = (p.right - 1) / size;
-    const int r0 = p.top / size, r1 = (p.bottom - 1) / size;
+    const int c0 = q.left / size, c1 = (q.right - 1) / size;
+    const int r0 = q.top / size, r1 = (q.bottom - 1) / size;
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             if (plan.isClipped) {

@@ -29,7 +29,7 @@ build=build-bench
 report=$build/report
 cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DTAMBERLO_TESTS=OFF -DTAMBERLO_BENCH=ON >/dev/null
 cmake --build $build -j"$(nproc)" --target tamberlo tamberlo-bench tamberlo-frame-profile tamberlo-pacing \
-    tamberlo-f1-latency tamberlo-snapshot-stall tamberlo-pass-costs
+    tamberlo-f1-latency tamberlo-snapshot-stall tamberlo-pass-costs tamberlo-saver-end
 rm -rf $report
 mkdir -p $report
 export XVFB_SCREEN=1920x1080x24
@@ -95,6 +95,9 @@ fi
 echo "== the picture around P: every buffer swap of the real program on Xvfb at 1920 x 1080, seen from outside"
 scripts/with-xvfb.sh $build/bench/tamberlo-snapshot-stall $build/tamberlo 6 | tee $report/snapshot-stall.txt
 
+echo "== how soon the real program ends as a display mode, on Xvfb, watched from outside"
+scripts/with-xvfb.sh $build/bench/tamberlo-saver-end $build/tamberlo 10 | tee $report/saver-end.txt
+
 echo "== each pass of a designed frame (offscreen; one llvmpipe thread, then as many as it takes)"
 {
     LP_NUM_THREADS=1 $build/bench/tamberlo-pass-costs
@@ -109,6 +112,6 @@ scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3 | tee $report/sid
     echo "== Summary"
     sed -n '/^| Figure/,/^$/p' $report/bench.txt
     grep -h '^RESULT' $report/machine.txt $report/own-code.txt $report/pacing.txt $report/f1.txt \
-        $report/snapshot-stall.txt $report/passes.txt $report/side-by-side.txt | sed 's/^RESULT /- /'
+        $report/snapshot-stall.txt $report/saver-end.txt $report/passes.txt $report/side-by-side.txt | sed 's/^RESULT /- /'
 } | tee $report/summary.md
 echo "bench: everything is in $root/$report"

@@ -33,7 +33,8 @@ TEST_P(MipChainTest, HoldsTheLevelsGLBuilds)
     ASSERT_TRUE(buildMipChain(image.pixels, image.width, image.height, image.bitsPerPixel, chain));
     ASSERT_TRUE(uploadTexture(image));
 
-    const GLenum format = chain.components == 1 ? GL_ALPHA : GL_RGBA;
+    // Four components kept as 0xAARRGGBB words: bytes B, G, R, A.
+    const GLenum format = chain.components == 1 ? GL_ALPHA : GL_BGRA;
     int levels = 0;
     for (int l = 0;; ++l) {
         GLint w = 0, h = 0;
@@ -71,11 +72,10 @@ TEST(MipChain, GivesAnRgbPictureAnOpaqueAlpha)
     MipTexture chain;
     ASSERT_TRUE(buildMipChain(pixels, 2, 1, 24, chain));
     ASSERT_EQ(chain.nbrLevels, 2);
-    const std::uint8_t level0[8] = {10, 20, 30, 255, 40, 50, 60, 255};
-    EXPECT_EQ(std::memcmp(chain.levels[0].texels, level0, 8), 0);
-    EXPECT_EQ(chain.levels[1].texels[0], 25);
-    EXPECT_EQ(chain.levels[1].texels[1], 35);
-    EXPECT_EQ(chain.levels[1].texels[3], 255);
+    const std::uint32_t* level0 = reinterpret_cast<const std::uint32_t*>(chain.levels[0].texels);
+    EXPECT_EQ(level0[0], 0xFF0A141Eu);
+    EXPECT_EQ(level0[1], 0xFF28323Cu);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(chain.levels[1].texels)[0], 0xFF19232Du);
 }
 
 }  // namespace

@@ -64,8 +64,10 @@ void PrintTo(const FocusCase& c, std::ostream* out)
 
 class FocusedWindow : public OnTestDisplayWithParam<FocusCase> {};
 
-// The server's own screen saver with a two-second timeout: held off while
-// the window has the focus, on soon after it has lost it.
+// The server's own screen saver with a one-second timeout: held off while
+// the window has the focus (watched for two and a half timeouts), on soon
+// after it has lost it. The timeout starts once the window has the focus,
+// so that a slow start does not let the screen saver in first.
 TEST_P(FocusedWindow, HoldsTheScreenSaverOffOnlyWhileItHasTheFocus)
 {
     const FocusCase& c = GetParam();
@@ -76,8 +78,6 @@ TEST_P(FocusedWindow, HoldsTheScreenSaverOffOnlyWhileItHasTheFocus)
     if (c.withSessionBus) {
         ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start (scripts/deps.sh test installs it)";
     }
-    ScreenSaverTimeout timeout(2);
-
     Program program({"DBUS_SESSION_BUS_ADDRESS=" + (c.withSessionBus ? bus.address() : std::string())});
     Window window = screen.waitForWindow("Tamberlo", 20.0);
     ASSERT_NE(window, 0u) << program.errorOutput();
@@ -87,17 +87,18 @@ TEST_P(FocusedWindow, HoldsTheScreenSaverOffOnlyWhileItHasTheFocus)
         window = screen.toggleFullScreen(window, 20.0);
         ASSERT_NE(window, 0u) << program.errorOutput();
     }
-    ASSERT_TRUE(waitUntil(5.0, [&] { return inputFocus() == window; })) << "the window did not get the focus";
-    EXPECT_TRUE(staysOff(5.0)) << "the screen saver came on while the window had the focus";
+    ASSERT_TRUE(waitUntil(10.0, [&] { return inputFocus() == window; })) << "the window did not get the focus";
+    ScreenSaverTimeout timeout(1);
+    EXPECT_TRUE(staysOff(2.5)) << "the screen saver came on while the window had the focus";
 
     TestWindow other(0, 0, 100, 100);
     if (c.loss == FocusLoss::minimised) {
         control.minimise(window);
-        ASSERT_TRUE(waitUntil(5.0, [&] { return control.isIconic(window); })) << "the window manager did not minimise";
+        ASSERT_TRUE(waitUntil(10.0, [&] { return control.isIconic(window); })) << "the window manager did not minimise";
     } else {
         other.focus();
     }
-    EXPECT_TRUE(waitUntil(6.0, [] { return screenSaverState() == SaverState::on; }))
+    EXPECT_TRUE(waitUntil(10.0, [] { return screenSaverState() == SaverState::on; }))
         << "the screen saver stayed off after the window lost the focus";
 
     kill(program.pid(), SIGTERM);
@@ -119,12 +120,12 @@ using ScreenSaver = OnTestDisplay;
 
 TEST_F(ScreenSaver, SaverModeNeverHoldsItOff)
 {
-    ScreenSaverTimeout timeout(2);
+    ScreenSaverTimeout timeout(1);
     TestWindow target(0, 0, 320, 240);
     target.focus();
     Program program({}, {"--window-id", target.hexId()});
     ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, {0, 0, 320, 240}); })) << program.errorOutput();
-    EXPECT_TRUE(waitUntil(6.0, [] { return screenSaverState() == SaverState::on; }))
+    EXPECT_TRUE(waitUntil(10.0, [] { return screenSaverState() == SaverState::on; }))
         << "screen-saver mode held the screen saver off";
     kill(program.pid(), SIGTERM);
     int code = -1;

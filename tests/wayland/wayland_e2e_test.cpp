@@ -64,8 +64,12 @@ std::vector<std::string> leakCheckOnWayland(const std::string& directory)
     return {"LSAN_OPTIONS=" + text + (text.empty() || text.back() == ':' ? "" : ":") + key + file};
 }
 
-// The program as a native Wayland client of sway: no X display at all.
-TEST(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClosed)
+// The program as a native Wayland client of sway: no X display at all;
+// drawn by GL and by the CPU renderer (auto takes the CPU on a software GL
+// such as the tests', so GL is asked for by name).
+class WaylandEndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClosed)
 {
     SwaySession sway;
     ASSERT_TRUE(sway.isRunning()) << sway.log();
@@ -78,15 +82,18 @@ TEST(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClose
                                             "XDG_RUNTIME_DIR=" + sway.runtimeDirectory(), "SDL_VIDEODRIVER="};
     for (const std::string& entry : leakCheckOnWayland(sway.logDirectory()))
         environment.push_back(entry);
-    Program program(environment);
+    Program program(environment, {"--renderer", GetParam()});
     ASSERT_TRUE(waitUntil(30.0, [&] { return sway.tree().find("\"name\": \"Tamberlo\"") != std::string::npos; }))
         << "no Tamberlo window in sway's tree\n"
         << program.errorOutput() << sway.log();
-    pauseFor(1.5);
-    const double shown = bluishShare(sway.screenshot(&width, &height));
+    // The run's seed is the calendar's. Swept over all 256 with
+    // tamberlo-render, every run's picture is at least 0.34 bluish in its
+    // first nine seconds (fly-through) and 0.13 up to 30 s (mirrored).
+    double shown = 0.0;
+    EXPECT_TRUE(waitUntil(20.0, [&] { return (shown = bluishShare(sway.screenshot(&width, &height))) > 0.2; }))
+        << "the kaleidoscope does not show";
     std::printf("bluish share of the output: %.3f before the program, %.3f with it\n", before, shown);
     EXPECT_LT(before, 0.01);
-    EXPECT_GT(shown, 0.5) << "the kaleidoscope does not show";
 
     // The virtual keyboard needs a moment before the window has its focus.
     ASSERT_EQ(sway.client({"wtype", "-s", "1500", "p"}), 0) << sway.log();
@@ -101,7 +108,11 @@ TEST(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClose
                     png.height, bluishShare(png.rgb));
         EXPECT_EQ(png.width, static_cast<unsigned>(SwaySession::kWidth)) << "full screen is the whole output";
         EXPECT_EQ(png.height, static_cast<unsigned>(SwaySession::kHeight));
-        EXPECT_GT(bluishShare(png.rgb), 0.5);
+        EXPECT_GT(bluishShare(png.rgb), 0.1) << "not the kaleidoscope";
+        size_t clear = 0;
+        for (size_t i = 0; i + 2 < png.rgb.size(); i += 3)
+            clear += png.rgb[i] == 0 && png.rgb[i + 1] == 0 && png.rgb[i + 2] == 0;
+        EXPECT_LT(clear, png.rgb.size() / 3 / 50) << "not a drawn frame: the clear colour shows";
     }
 
     ASSERT_EQ(sway.client({"swaymsg", "kill"}), 0) << sway.log();
@@ -110,5 +121,8 @@ TEST(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClose
                                                   << program.errorOutput();
     EXPECT_EQ(code, 0) << program.errorOutput();
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WaylandEndToEnd, ::testing::Values("gl", "cpu"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
