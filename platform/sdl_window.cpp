@@ -99,6 +99,17 @@ void platformShowWindow(PlatformWindow* window)
         SDL_SetWindowPosition(window->sdl, left, top);
 }
 
+void platformSetWindowIcon(PlatformWindow* window, const unsigned char* rgba, int side)
+{
+    // SDL copies the pixels into the window's icon property.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), side, side, 32,
+                                                              side * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return;
+    SDL_SetWindowIcon(window->sdl, surface);
+    SDL_FreeSurface(surface);
+}
+
 void platformDestroyWindow(PlatformWindow* window)
 {
     if (window == nullptr)

@@ -29,6 +29,9 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, b
 // can be had, or none that platformCreateContext would accept.
 bool platformProbeGlRenderer(char* name, int size);
 void platformShowWindow(PlatformWindow* window);
+// The icon the desktop shows for the window: side x side RGBA pixels, rows
+// top first. Where the window system has no icons, nothing.
+void platformSetWindowIcon(PlatformWindow* window, const unsigned char* rgba, int side);
 void platformDestroyWindow(PlatformWindow* window);
 void* platformWindowUserData(PlatformWindow* window);
 void platformShowCursor(bool show);
