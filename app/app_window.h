@@ -21,6 +21,7 @@ struct AppWindow {
     int bitsPerPixel = 0;
     int fullScreen = 0;                  // 1: full screen; 0: framed
     int active = 0;                      // frames are rendered while nonzero
+    bool isCpuDrawn = false;             // drawn by the CPU renderer: no GL context at all
 };
 
 extern AppWindow* gAppWindow;

@@ -1,6 +1,8 @@
 #include "app/application.h"
 
 #include "app/app_window.h"
+#include "app/cpu_drawing.h"
+#include "app/frame_renderer.h"
 #include "app/gl_window.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
@@ -45,6 +47,19 @@ static void pumpMessages(AppWindow& app)
         renderUnshownFrame(app);
 }
 
+// Decided once for the run, before the first window is made: a window
+// shown without GL can never get a context, nor one with GL be shown
+// without it. Auto asks the GL of a hidden window made for the question.
+static bool chooseCpuDrawing()
+{
+    char glRenderer[256] = "";
+    const bool hasGl = gRunOptions.renderer == RendererChoice::Auto && platformProbeGlRenderer(glRenderer, sizeof glRenderer);
+    if (pickRenderer(gRunOptions.renderer, hasGl ? glRenderer : nullptr) != RendererKind::Cpu)
+        return false;
+    // Without it the designed passes draw, or fail as they always have.
+    return startCpuDrawing();
+}
+
 // One window with its kaleidoscope, from creation to destruction; false when
 // the window cannot be created.
 static bool runPass(AppWindow& app)
@@ -54,12 +69,14 @@ static bool runPass(AppWindow& app)
         platformMessageBox("Error Creating OpenGL Window", "Error");
         return false;
     }
+    const bool withGl = !app.isCpuDrawn;
     if (app.fullScreen == 1)
-        app.ms = new MirrorSystem(app.width, app.height);
+        app.ms = new MirrorSystem(app.width, app.height, withGl);
     else
-        app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss);
+        app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss, withGl);
     applyRunOptions(*app.ms, gRunOptions);
-    gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
+    if (withGl)
+        gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
     pumpMessages(app);
     delete gOverlayFont;
     gOverlayFont = nullptr;
@@ -84,6 +101,7 @@ int runApplication()
         return -1;
     }
     platformDesktopSize(&app.width, &app.height);
+    app.isCpuDrawn = chooseCpuDrawing();
     gRunning = 1;
     gFullScreen = app.fullScreen;
     while (gRunning != 0) {
@@ -91,6 +109,7 @@ int runApplication()
             gRunning = 0;
     }
     unregisterWindowClass(windowClass);
+    stopCpuDrawing();
     finishSnapshots();
     return 0;
 }

@@ -149,6 +149,15 @@ const OptionRow kOptions[] = {
          return std::string();
      },
      "start in the mirrored display, without the fly-through"},
+    {"renderer", "RENDERER",
+     [](LineParse& parse, const std::string& value) {
+         if (!parseRendererChoice(value.c_str(), &parse.request.options.renderer))
+             return "--renderer wants gl, cpu or auto: '" + value + "'";
+         return std::string();
+     },
+     "gl: draw with GL; cpu: on the CPU, without GL; auto\n"
+     "(the default): on the CPU only where GL is a\n"
+     "software rasteriser"},
     {"mono", nullptr, noEffect, nullptr},
     {"install", nullptr, noEffect, nullptr},
     {"noinstall", nullptr, noEffect, nullptr},

@@ -1,6 +1,7 @@
 #include "app/gl_window.h"
 
 #include "app/app_window.h"
+#include "app/program_icon.h"
 #include "platform/window.h"
 
 bool registerWindowClass(AppWindowClass& /*windowClass*/)
@@ -27,8 +28,8 @@ bool createGLWindow(AppWindow& app)
         width -= kFrameWidthLoss;
         height -= kFrameHeightLoss;
     }
-    app.hWnd = platformCreateWindow(app.title, width, height, fullScreen, &app);
-    if (app.hWnd != nullptr) {
+    app.hWnd = platformCreateWindow(app.title, width, height, fullScreen, &app, !app.isCpuDrawn);
+    if (app.hWnd != nullptr && !app.isCpuDrawn) {
         app.hRC = platformCreateContext(app.hWnd);
         if (app.hRC != nullptr && !platformMakeCurrent(app.hWnd, app.hRC)) {
             platformDeleteContext(app.hRC);
@@ -44,6 +45,9 @@ bool createGLWindow(AppWindow& app)
             platformShowCursor(true);
         return false;
     }
+    const std::vector<unsigned char>& icon = programIcon();
+    if (!icon.empty())
+        platformSetWindowIcon(app.hWnd, icon.data(), kProgramIconSide);
     platformShowWindow(app.hWnd);
     app.active = 1;
     return true;

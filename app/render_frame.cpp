@@ -1,6 +1,7 @@
 #include "app/render_frame.h"
 
 #include "app/app_window.h"
+#include "app/cpu_drawing.h"
 #include "app/frame_rate_readout.h"
 #include "app/overlay_font.h"
 #include "app/overlay_text.h"
@@ -9,13 +10,27 @@
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
 
+#include <cstdio>
+
+void formatInfoLines(const MirrorSystem& ms, InfoLine (&lines)[kNbrInfoLines])
+{
+    for (int i = 0; i < kNbrInfoLines; ++i) {
+        lines[i].x = 50.0f;
+        lines[i].y = 80.0f + 20.0f * static_cast<float>(i);
+    }
+    std::snprintf(lines[0].text, sizeof lines[0].text, "nbrReflections %5.2f", static_cast<double>(ms.nbrReflections));
+    std::snprintf(lines[1].text, sizeof lines[1].text, "ms->nbrRef %d", ms.nbrRef);
+    std::snprintf(lines[2].text, sizeof lines[2].text, "ms->angle %5.2f", static_cast<double>(ms.angle));
+    std::snprintf(lines[3].text, sizeof lines[3].text, "ms->isPartial %d", static_cast<int>(ms.isPartial));
+}
+
 void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms)
 {
+    InfoLine lines[kNbrInfoLines];
+    formatInfoLines(ms, lines);
     pushOverlayProjection();
-    drawText(font, 50.0f, 80.0f, "nbrReflections %5.2f", static_cast<double>(ms.nbrReflections));
-    drawText(font, 50.0f, 100.0f, "ms->nbrRef %d", ms.nbrRef);
-    drawText(font, 50.0f, 120.0f, "ms->angle %5.2f", static_cast<double>(ms.angle));
-    drawText(font, 50.0f, 140.0f, "ms->isPartial %d", static_cast<int>(ms.isPartial));
+    for (const InfoLine& line : lines)
+        drawText(font, line.x, line.y, "%s", line.text);
     popOverlayProjection();
 }
 
@@ -45,6 +60,11 @@ static void takePendingSnapshots(const MirrorSystem& ms)
 
 void renderFrame(AppWindow& app, void (*present)(PlatformWindow*))
 {
+    if (app.isCpuDrawn) {
+        renderCpuFrame(app, true);
+        platformSleep(app.ms->frameDelay);
+        return;
+    }
     drawPicture(app);
     takePendingSnapshots(*app.ms);
     present(app.hWnd);
@@ -58,6 +78,10 @@ void renderFrame(AppWindow& app)
 
 void renderUnshownFrame(AppWindow& app)
 {
+    if (app.isCpuDrawn) {
+        renderCpuFrame(app, false);
+        return;
+    }
     drawPicture(app);
     takePendingSnapshots(*app.ms);
 }

@@ -14,6 +14,15 @@ void renderFrame(AppWindow& app, void (*present)(PlatformWindow*));
 // for a window that is minimised or about to go.
 void renderUnshownFrame(AppWindow& app);
 
+// The four lines of the information overlay, each with the left end of its
+// baseline in the 640 x 480 overlay space, as every renderer prints them.
+struct InfoLine {
+    float x, y;
+    char text[64];
+};
+constexpr int kNbrInfoLines = 4;
+void formatInfoLines(const MirrorSystem& ms, InfoLine (&lines)[kNbrInfoLines]);
+
 // The four lines of the information overlay.
 void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms);
 // The frame-rate readout, bottom left.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/frame_renderer.h"
+
 struct MirrorSystem;
 
 // What the command line changes about a run. The defaults are the program
@@ -9,6 +11,7 @@ struct RunOptions {
     int targetFps = 24;         // what the frame pacing aims at
     int reflections = 0;        // a count held from the start; 0: it drifts
     bool startsMirrored = false;
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 // The run's options, set once by the entry point before the first window.

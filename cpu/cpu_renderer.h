@@ -22,3 +22,9 @@ void drawCpuFrame(CpuRenderer& r, const MirrorSystem& ms, CpuFrame& frame);
 // raster positions), into the frame: x, y in the 640 x 480 overlay space as
 // drawText takes them, lines split at newlines.
 void drawCpuText(const OverlayGlyphs& glyphs, CpuFrame& frame, float x, float y, const char* text);
+
+// One line at a raster position in the frame's pixels, x from the left and
+// y down from the top, as a pixel-sized orthographic projection places
+// GL's bitmaps, in one 0xFFRRGGBB colour.
+void drawCpuPixelText(const OverlayGlyphs& glyphs, CpuFrame& frame, int x, int y, const char* text,
+                      std::uint32_t colour);

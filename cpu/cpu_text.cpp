@@ -14,7 +14,7 @@ constexpr float kLineSpacing = 10.0f;
 // The text colour (0.5, 0.5, 0.75) in a byte framebuffer.
 constexpr std::uint32_t kTextColour = 0xFF8080BFu;
 
-void drawGlyph(const OverlayGlyph& g, CpuFrame& frame, float rasterX, float rasterY)
+void drawGlyph(const OverlayGlyph& g, CpuFrame& frame, float rasterX, float rasterY, std::uint32_t colour)
 {
     const int left = static_cast<int>(std::floor(rasterX - g.xorig));
     const int bottom = static_cast<int>(std::floor(rasterY - g.yorig));
@@ -28,8 +28,24 @@ void drawGlyph(const OverlayGlyph& g, CpuFrame& frame, float rasterX, float rast
         for (int i = 0; i < g.width; ++i) {
             const int column = left + i;
             if (column >= 0 && column < frame.width && (bits[i / 8] & (0x80 >> (i % 8))) != 0)
-                out[column] = kTextColour;
+                out[column] = colour;
         }
+    }
+}
+
+// One line from a raster position in window coordinates (y up).
+void drawRasterLine(const OverlayGlyphs& glyphs, CpuFrame& frame, float rasterX, float rasterY, const char* line,
+                    std::size_t length, std::uint32_t colour)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const int code = static_cast<unsigned char>(line[i]);
+        if (code < kFirstGlyphCode)
+            continue;  // names no list
+        const OverlayGlyph& g = glyphs.glyphs[code - kFirstGlyphCode];
+        if (!g.isDefined)
+            continue;
+        drawGlyph(g, frame, rasterX, rasterY, colour);
+        rasterX += g.advance;
     }
 }
 
@@ -38,18 +54,9 @@ void drawLine(const OverlayGlyphs& glyphs, CpuFrame& frame, float x, float y, co
 {
     if (x < 0.0f || x > kOverlayWidth || y < 0.0f || y > kOverlayHeight)
         return;
-    float rasterX = x * static_cast<float>(frame.width) / kOverlayWidth;
+    const float rasterX = x * static_cast<float>(frame.width) / kOverlayWidth;
     const float rasterY = (1.0f - y / kOverlayHeight) * static_cast<float>(frame.height);
-    for (std::size_t i = 0; i < length; ++i) {
-        const int code = static_cast<unsigned char>(line[i]);
-        if (code < kFirstGlyphCode)
-            continue;  // names no list
-        const OverlayGlyph& g = glyphs.glyphs[code - kFirstGlyphCode];
-        if (!g.isDefined)
-            continue;
-        drawGlyph(g, frame, rasterX, rasterY);
-        rasterX += g.advance;
-    }
+    drawRasterLine(glyphs, frame, rasterX, rasterY, line, length, kTextColour);
 }
 
 }  // namespace
@@ -68,4 +75,13 @@ void drawCpuText(const OverlayGlyphs& glyphs, CpuFrame& frame, float x, float y,
             break;
         line = newline + 1;
     }
+}
+
+void drawCpuPixelText(const OverlayGlyphs& glyphs, CpuFrame& frame, int x, int y, const char* text,
+                      std::uint32_t colour)
+{
+    if (text == nullptr || x < 0 || x > frame.width || y < 0 || y > frame.height)
+        return;
+    drawRasterLine(glyphs, frame, static_cast<float>(x), static_cast<float>(frame.height - y), text, std::strlen(text),
+                   colour);
 }

@@ -1,5 +1,7 @@
 #include "cpu/worker_pool.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <system_error>
 
@@ -11,6 +13,8 @@ static void takeTasks(WorkerPool& pool)
 
 static void work(WorkerPool* pool)
 {
+    // Told apart from GL's threads in top -H, a debugger or /proc.
+    pthread_setname_np(pthread_self(), "tamberlo-cpu");
     unsigned long long seen = 0;
     for (;;) {
         {

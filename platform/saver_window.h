@@ -13,8 +13,11 @@ bool platformStartSaverVideo();
 // The root window of the default screen.
 unsigned long platformRootWindowId();
 
-// Takes the X window for drawing with a GL context made for its visual, and
-// follows its size and its destruction (WM_SIZE, WM_CLOSE); its size now in
-// width and height. Key presses do not reach the program. Null, with one
-// line on stderr, when there is no such window.
-PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width, int* height);
+// Takes the X window for drawing with a GL context made for its visual (or,
+// without GL, through platformFramePixels), and follows its size and its
+// destruction (WM_SIZE, WM_CLOSE); its size now in width and height. Key
+// presses do not reach the program. Null, with one line on stderr, when
+// there is no such window. Taken again after platformDestroyWindow, which
+// leaves the X window itself alone.
+PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width, int* height,
+                                    bool withGl = true);

@@ -70,14 +70,15 @@ Display* sdlX11Display(SDL_Window* sdl)
     return info.info.x11.display;
 }
 
-PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width, int* height)
+PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width, int* height, bool withGl)
 {
     if (!windowExists(id)) {
         std::fprintf(stderr, "tamberlo: there is no X window 0x%lx on this display\n", id);
         return nullptr;
     }
-    // SDL takes the window for its events only; its GL is made with GLX, for
-    // the window's own screen and visual.
+    // SDL takes the window for its events (and, without GL, for its
+    // framebuffer) only; its GL is made with GLX, for the window's own
+    // screen and visual.
     SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
     if (sdl == nullptr) {
         std::fprintf(stderr, "tamberlo: cannot draw into X window 0x%lx: %s\n", id, SDL_GetError());
@@ -102,6 +103,7 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
     window->sdl = sdl;
     window->userData = userData;
     window->isForeign = true;
+    window->isWithoutGl = !withGl;
     window->xid = id;
     window->xDisplay = display;
     window->width = attributes.width;

@@ -3,7 +3,11 @@
 // What the SDL layer's files share; nothing outside platform/ sees it.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 struct PlatformMessage;
+struct WaylandFrame;
 struct _XDisplay;
 
 struct PlatformWindow {
@@ -18,6 +22,14 @@ struct PlatformWindow {
     // Its GL goes through GLX on SDL's X connection, not through SDL.
     _XDisplay* xDisplay = nullptr;
     bool isSingleBuffered = false;
+    // Shown without GL: on Wayland through buffers of our own, elsewhere
+    // through SDL's window framebuffer, straight when its size and format
+    // are the frame's, else through the frame drawn here first.
+    bool isWithoutGl = false;
+    WaylandFrame* wayland = nullptr;
+    std::vector<std::uint32_t> asideFrame;
+    int asideWidth = 0, asideHeight = 0;
+    bool isDrawnAside = false;
 };
 
 // A GL context: SDL's for our own window, a GLX one for a foreign window.
@@ -31,7 +43,10 @@ struct PlatformContext {
 extern Uint32 sdlPrivateEventType;
 extern bool sdlIsVideoStarted;
 
-// SDL_Init of the video subsystem with the hints already set; false, with
+// SDL_Init of the video subsystem with the hints already set, and that a
+// window framebuffer be the system's own (XShm on X11): SDL would otherwise
+// remake the window for GL and draw the framebuffer as a texture, the very
+// cost a frame drawn without GL avoids. False, with
 // `failure` and the reason on stderr, when it gives no display.
 bool sdlStartVideo(const char* failure);
 

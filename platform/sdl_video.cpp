@@ -49,6 +49,7 @@ static void keepToTheNamedScreen()
 
 bool sdlStartVideo(const char* failure)
 {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     x11IgnoreLateWakeUps();
     keepToTheNamedScreen();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

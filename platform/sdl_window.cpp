@@ -1,5 +1,6 @@
 // The window with its GL context.
 #include "platform/sdl_shared.h"
+#include "platform/wayland_frame.h"
 #include "platform/window.h"
 
 #include <GL/gl.h>
@@ -26,9 +27,9 @@ static void requestVisual(bool stereo)
 }
 
 PlatformWindow* platformCreateWindow(const char* title, int width, int height, bool fullScreen,
-                                     void* userData)
+                                     void* userData, bool withGl)
 {
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_HIDDEN | (withGl ? SDL_WINDOW_OPENGL : 0);
     if (fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
     else
@@ -49,7 +50,35 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, b
     auto* window = new PlatformWindow;
     window->sdl = sdl;
     window->userData = userData;
+    window->isWithoutGl = !withGl;
     return window;
+}
+
+bool platformProbeGlRenderer(char* name, int size)
+{
+    requestVisual(false);
+    SDL_Window* sdl = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (sdl == nullptr)
+        return false;
+    SDL_GLContext context = SDL_GL_CreateContext(sdl);
+    if (context == nullptr) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        context = SDL_GL_CreateContext(sdl);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
+    // A GL the designed passes would refuse counts as none: its error
+    // stays as it is.
+    const char* renderer = nullptr;
+    if (context != nullptr && SDL_GL_MakeCurrent(sdl, context) == 0 && sdlMissingInContext() == nullptr)
+        renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer != nullptr)
+        SDL_strlcpy(name, renderer, static_cast<size_t>(size));
+    if (context != nullptr) {
+        SDL_GL_MakeCurrent(sdl, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(sdl);
+    return renderer != nullptr;
 }
 
 void platformShowWindow(PlatformWindow* window)
@@ -70,10 +99,23 @@ void platformShowWindow(PlatformWindow* window)
         SDL_SetWindowPosition(window->sdl, left, top);
 }
 
+void platformSetWindowIcon(PlatformWindow* window, const unsigned char* rgba, int side)
+{
+    // SDL copies the pixels into the window's icon property.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), side, side, 32,
+                                                              side * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return;
+    SDL_SetWindowIcon(window->sdl, surface);
+    SDL_FreeSurface(surface);
+}
+
 void platformDestroyWindow(PlatformWindow* window)
 {
     if (window == nullptr)
         return;
+    destroyWaylandFrame(window->wayland);
+    window->wayland = nullptr;
     if (!window->isForeign) {
         sdlAllowScreenSaver();
         // Hidden first, so that no more keys come to it, and the keys it has

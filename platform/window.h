@@ -19,10 +19,19 @@ bool platformDesktopSize(int* width, int* height);
 // A hidden window whose client area is width by height (the whole desktop,
 // borderless and above the others, when fullScreen), with a double-buffered
 // RGBA visual and no depth buffer. userData is handed back
-// by platformWindowUserData.
+// by platformWindowUserData. Without GL it is shown through
+// platformFramePixels (frame_pixels.h) and never gets a context.
 PlatformWindow* platformCreateWindow(const char* title, int width, int height, bool fullScreen,
-                                     void* userData);
+                                     void* userData, bool withGl = true);
+
+// GL_RENDERER of the GL a window would get, asked of a hidden, untitled
+// window made and destroyed for the question; false when no GL context
+// can be had, or none that platformCreateContext would accept.
+bool platformProbeGlRenderer(char* name, int size);
 void platformShowWindow(PlatformWindow* window);
+// The icon the desktop shows for the window: side x side RGBA pixels, rows
+// top first. Where the window system has no icons, nothing.
+void platformSetWindowIcon(PlatformWindow* window, const unsigned char* rgba, int side);
 void platformDestroyWindow(PlatformWindow* window);
 void* platformWindowUserData(PlatformWindow* window);
 void platformShowCursor(bool show);

@@ -7,13 +7,13 @@ run_packages=(
     cmake g++ make pkg-config
     libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
-    libfreetype-dev libfontconfig-dev libx11-dev libxss-dev fonts-dejavu-core fonts-comic-neue
+    libfreetype-dev libfontconfig-dev libx11-dev libxss-dev libwayland-dev fonts-dejavu-core fonts-comic-neue
     libhwy-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev libxtst-dev
     xvfb xauth xdotool clang libclang-rt-14-dev libxdamage-dev
-    dpkg-dev groff-base man-db bsdextrautils openbox x11-xserver-utils lintian libxml2-utils
+    dpkg-dev groff-base man-db bsdextrautils openbox x11-xserver-utils x11-utils lintian libxml2-utils
     sway grim wtype ffmpeg xscreensaver xscreensaver-gl xsecurelock dbus-daemon stress-ng
 )
 

@@ -25,18 +25,49 @@ static void readSnapshotFrame(SnapshotFrame& frame)
     glPopClientAttrib();
 }
 
-void writeSnapshot(const MirrorState& ms)
+// The frame's words as GL would have delivered them: RGB, bottom row first.
+static void copySnapshotFrame(SnapshotFrame& frame, const std::uint32_t* pixels, int stride)
+{
+    unsigned char* out = frame.pixels.get();
+    for (int y = frame.height - 1; y >= 0; --y) {
+        const std::uint32_t* row = pixels + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < frame.width; ++x, out += 3) {
+            out[0] = static_cast<unsigned char>(row[x] >> 16);
+            out[1] = static_cast<unsigned char>(row[x] >> 8);
+            out[2] = static_cast<unsigned char>(row[x]);
+        }
+    }
+}
+
+// Room for one more frame in flight; false, saying so, when there is none.
+static bool makeRoom()
 {
     if (writer == nullptr)
         writer = new SnapshotWriter;
     // Past a few frames in flight the picture waits, rather than memory grow.
-    if (!writer->waitForRoom(kSnapshotRoomSeconds)) {
-        std::fprintf(stderr, "tamberlo: snapshot not written: the earlier ones are still being saved\n");
+    if (writer->waitForRoom(kSnapshotRoomSeconds))
+        return true;
+    std::fprintf(stderr, "tamberlo: snapshot not written: the earlier ones are still being saved\n");
+    return false;
+}
+
+void writeSnapshot(const MirrorState& ms)
+{
+    if (!makeRoom())
         return;
-    }
     SnapshotFrame frame = makeSnapshotFrame(ms.viewWidth, ms.viewHeight);
     if (frame.pixels != nullptr)
         readSnapshotFrame(frame);
+    writer->submit(std::move(frame));
+}
+
+void writeSnapshot(const MirrorState& ms, const std::uint32_t* pixels, int stride)
+{
+    if (!makeRoom())
+        return;
+    SnapshotFrame frame = makeSnapshotFrame(ms.viewWidth, ms.viewHeight);
+    if (frame.pixels != nullptr)
+        copySnapshotFrame(frame, pixels, stride);
     writer->submit(std::move(frame));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct MirrorState;
 
 // Number of the latest snapshot of the run; the first one is 1. Counted by
@@ -23,6 +25,9 @@ constexpr double kSnapshotFinishSeconds = 10.0;
 // taken is skipped. A snapshot that cannot be saved leaves nothing behind
 // and says why on one line of stderr.
 void writeSnapshot(const MirrorState& ms);
+// The same for a frame drawn in memory, at the viewport's size: 0xFFRRGGBB
+// words, top row first, stride words from one row to the next. No GL.
+void writeSnapshot(const MirrorState& ms, const std::uint32_t* pixels, int stride);
 
 // Waits, at most seconds, until every snapshot handed over is saved; true
 // when they all are. One line of stderr for each that is not.

@@ -1,5 +1,6 @@
 // Cuts the program's icon out of its own sprite picture: the large ornament
-// of the lower-right quarter, with the mask as its alpha, scaled to a side.
+// of the lower-right quarter, with the mask as its alpha, scaled to a side
+// (the window's icon is cut the same way, by the program).
 //   tamberlo-make-icon PICTURE.jpg MASK.jpg SIDE OUT.png
 #include <csetjmp>
 #include <cstddef>
@@ -9,6 +10,8 @@
 
 #include <jpeglib.h>
 #include <png.h>
+
+#include "images/icon_cut.h"
 
 struct Decoded {
     int width = 0;
@@ -86,33 +89,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: unexpected pictures or side\n", argv[0]);
         return 1;
     }
-    // Box filter over the quarter, alpha-weighted so the dark rim does not bleed in.
-    const int quarter = picture.width / 2;
-    const int left = picture.width - quarter, top = picture.height - quarter;
-    std::vector<unsigned char> rgba(static_cast<size_t>(side) * side * 4);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const int x0 = left + x * quarter / side, x1 = left + (x + 1) * quarter / side;
-            const int y0 = top + y * quarter / side, y1 = top + (y + 1) * quarter / side;
-            double r = 0, g = 0, b = 0, a = 0;
-            int count = 0;
-            for (int sy = y0; sy < y1; ++sy) {
-                for (int sx = x0; sx < x1; ++sx) {
-                    const size_t i = static_cast<size_t>(sy) * picture.width + sx;
-                    const double alpha = mask.samples[i] / 255.0;
-                    r += picture.samples[i * 3] * alpha;
-                    g += picture.samples[i * 3 + 1] * alpha;
-                    b += picture.samples[i * 3 + 2] * alpha;
-                    a += alpha;
-                    ++count;
-                }
-            }
-            unsigned char* out = &rgba[(static_cast<size_t>(y) * side + x) * 4];
-            out[0] = static_cast<unsigned char>(a > 0 ? r / a + 0.5 : 0);
-            out[1] = static_cast<unsigned char>(a > 0 ? g / a + 0.5 : 0);
-            out[2] = static_cast<unsigned char>(a > 0 ? b / a + 0.5 : 0);
-            out[3] = static_cast<unsigned char>(255.0 * a / count + 0.5);
-        }
+    std::vector<unsigned char> joined(static_cast<size_t>(picture.width) * picture.height * 4);
+    for (size_t i = 0; i < static_cast<size_t>(picture.width) * picture.height; ++i) {
+        for (int c = 0; c < 3; ++c)
+            joined[i * 4 + c] = picture.samples[i * 3 + c];
+        joined[i * 4 + 3] = mask.samples[i];
     }
+    const std::vector<unsigned char> rgba = cutIcon(joined.data(), picture.width, picture.height, side);
     return writeRgbaPng(argv[4], rgba, side) ? 0 : 1;
 }

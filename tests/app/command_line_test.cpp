@@ -128,6 +128,8 @@ std::string sampleValue(const std::string& valueName)
         return "50000";
     if (valueName == "N")
         return "9";
+    if (valueName == "RENDERER")
+        return "cpu";
     return "TrueColor";
 }
 
@@ -206,6 +208,26 @@ TEST(CommandLine, WhatTheOptionsChange)
     }
 }
 
+TEST(CommandLine, TheRendererAsAsked)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        RendererChoice renderer;
+    } cases[] = {
+        {{}, RendererChoice::Auto},
+        {{"--root"}, RendererChoice::Auto},
+        {{"--renderer", "cpu"}, RendererChoice::Cpu},
+        {{"-renderer=gl"}, RendererChoice::Gl},
+        {{"--renderer", "auto"}, RendererChoice::Auto},
+        {{"--renderer", "gl", "--root", "--renderer", "cpu"}, RendererChoice::Cpu},
+    };
+    for (const auto& c : cases) {
+        const StartRequest request = parseCommandLine(c.arguments, nullptr);
+        EXPECT_EQ(request.options.renderer, c.renderer) << (c.arguments.empty() ? "" : c.arguments.back());
+        EXPECT_TRUE(request.error.empty()) << request.error;
+    }
+}
+
 TEST(CommandLine, BadValuesAreOneLineOfWhatIsWrong)
 {
     const LineCase cases[] = {
@@ -218,6 +240,8 @@ TEST(CommandLine, BadValuesAreOneLineOfWhatIsWrong)
         {{"--reflections", "61"}, nullptr, StartAction::badValue, 0, "from 4 to 60: '61'"},
         {{"--reflections", "9.5"}, nullptr, StartAction::badValue, 0, "from 4 to 60: '9.5'"},
         {{"--reflections", "ten"}, nullptr, StartAction::badValue, 0, "from 4 to 60: 'ten'"},
+        {{"--renderer", "onepass"}, nullptr, StartAction::badValue, 0, "--renderer wants gl, cpu or auto: 'onepass'"},
+        {{"--renderer", "GL"}, nullptr, StartAction::badValue, 0, "gl, cpu or auto: 'GL'"},
         {{"--delay"}, nullptr, StartAction::badUsage, 0, "option '--delay' needs a value (MICROSECONDS)"},
         {{"-reflections"}, nullptr, StartAction::badUsage, 0, "needs a value (N)"},
         {{"--visual"}, nullptr, StartAction::badUsage, 0, "needs a value (VISUAL)"},

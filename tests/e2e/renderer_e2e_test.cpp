@@ -1,5 +1,7 @@
-// The real program's picture in each window F1 makes, on the GL at hand and
-// on a GL so old that it knows neither shaders nor profiles.
+// The real program's picture in each window F1 makes: the renderer auto
+// picks on the tests' software GL (the CPU), GL asked for by name, also on
+// a GL so old that it knows neither shaders nor profiles, and the CPU
+// asked for by name.
 #include "frame_watch.h"
 #include "on_test_display.h"
 #include "program.h"
@@ -8,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -67,15 +74,58 @@ protected:
     }
 };
 
-TEST_F(RendererEndToEnd, EveryWindowShowsTheKaleidoscope)
+// The CPU renderer's drawing threads, by the name they go by.
+int cpuDrawingThreads(pid_t pid)
 {
+    int found = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+            std::string name;
+            found += std::getline(comm, name) && name == "tamberlo-cpu";
+        }
+        closedir(dir);
+    }
+    return found;
+}
+
+// The program drawing its first window, and whether the CPU draws it.
+bool drawsOnTheCpu(X11Screen& screen, Program& program)
+{
+    const Window window = screen.waitForWindow("Tamberlo", 20.0);
+    EXPECT_NE(window, 0u) << program.errorOutput();
+    EXPECT_TRUE(window != 0 && waitForFrames(window, 3, 20.0)) << "no frames drawn";
+    return cpuDrawingThreads(program.pid()) > 0;
+}
+
+TEST_F(RendererEndToEnd, AutoTakesTheCpuOnASoftwareGlAndEveryWindowShowsTheKaleidoscope)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: the CPU renderer draws on the main thread alone, no thread tells it";
     Program program;
+    EXPECT_TRUE(drawsOnTheCpu(screen, program)) << "not drawn on the CPU";
+    runThroughTwoToggles(program);
+}
+
+TEST_F(RendererEndToEnd, GlAskedForDrawsEveryWindowWithGl)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: the CPU renderer draws on the main thread alone, no thread tells it";
+    Program program({}, {"--renderer", "gl"});
+    EXPECT_FALSE(drawsOnTheCpu(screen, program)) << "drawn on the CPU";
     runThroughTwoToggles(program);
 }
 
 TEST_F(RendererEndToEnd, AGLWithoutShadersOrProfilesShowsItInEveryWindowToo)
 {
-    Program program({"MESA_GL_VERSION_OVERRIDE=1.4"});
+    Program program({"MESA_GL_VERSION_OVERRIDE=1.4"}, {"--renderer", "gl"});
+    runThroughTwoToggles(program);
+}
+
+TEST_F(RendererEndToEnd, TheCpuAskedForDrawsEveryWindow)
+{
+    Program program({}, {"--renderer", "cpu"});
     runThroughTwoToggles(program);
 }
 

@@ -17,7 +17,7 @@ protected:
 
     // The program's first window; 0, with a failure and its stderr recorded,
     // when none shows up in time.
-    Window start(const std::vector<std::string>& environment = {});
+    Window start(const std::vector<std::string>& environment = {}, const std::vector<std::string>& arguments = {});
 
     std::unique_ptr<Program> program;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,7 +60,9 @@ WindowGeometry givenWindow(X11Screen& screen, pid_t pid)
 
 // Ended processes whose parent went first come to the test, which can then
 // read their exit status.
-class ScreenSaverDaemon : public OnTestDisplay {
+// Each drawn by GL and by the CPU renderer: auto takes the CPU on a
+// software GL such as the tests', so GL is asked for by name.
+class ScreenSaverDaemon : public OnTestDisplayWithParam<std::string> {
 protected:
     void SetUp() override
     {
@@ -86,7 +89,7 @@ protected:
     }
 };
 
-TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEndsItBySigtermAsItsParentSees)
+TEST_P(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEndsItBySigtermAsItsParentSees)
 {
     ASSERT_TRUE(isInstalled("xscreensaver")) << "scripts/deps.sh test installs xscreensaver";
     UnprivilegedHome home;
@@ -101,7 +104,7 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
                "timeout: 0:30:00\n"
                "cycle: 0:00:00\n"
                "programs: \\\n"
-               "  GL: " + home.program() + " --root --fps --delay 50000 \\n\n");
+               "  GL: " + home.program() + " --root --fps --delay 50000 --renderer " + GetParam() + " \\n\n");
     const pid_t daemon = home.start({"xscreensaver", "--no-splash", "--verbose"}, {}, "xscreensaver.log");
     ASSERT_TRUE(waitUntil(20.0, [&] { return home.run({"xscreensaver-command", "-version"}) == 0; }))
         << fileText(home.path() + "/xscreensaver.log");
@@ -159,12 +162,15 @@ TEST_F(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
     waitpid(daemon, nullptr, 0);
 }
 
-TEST_F(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
+TEST_P(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
 {
     ASSERT_TRUE(isInstalled("xsecurelock")) << "scripts/deps.sh test installs xsecurelock";
     UnprivilegedHome home;
+    // xsecurelock starts its saver module with no arguments of ours.
+    home.write("saver", "#!/bin/sh\nexec " + home.program() + " --renderer " + GetParam() + " \"$@\"\n");
+    ASSERT_EQ(chmod((home.path() + "/saver").c_str(), 0755), 0);
     const pid_t locker =
-        home.start({"xsecurelock"}, {"XSECURELOCK_SAVER=" + home.program()}, "xsecurelock.log");
+        home.start({"xsecurelock"}, {"XSECURELOCK_SAVER=" + home.path() + "/saver"}, "xsecurelock.log");
     const pid_t mode = waitForDisplayMode(home, 20.0);
     ASSERT_NE(mode, 0) << "xsecurelock started no display mode\n" << fileText(home.path() + "/xsecurelock.log");
     const WindowGeometry area = givenWindow(screen, mode);
@@ -186,5 +192,8 @@ TEST_F(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
     }
     waitpid(locker, nullptr, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Saver, ScreenSaverDaemon, ::testing::Values("gl", "cpu"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

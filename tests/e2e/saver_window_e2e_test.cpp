@@ -34,10 +34,18 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-class SaverWindow : public OnTestDisplay {};
+// Each drawn by GL and by the CPU renderer: auto takes the CPU on a
+// software GL such as the tests', so GL is asked for by name.
+class SaverWindow : public OnTestDisplayWithParam<std::string> {
+protected:
+    std::vector<std::string> drawingInto(const std::string& window) const
+    {
+        return {"--window-id", window, "--renderer", GetParam()};
+    }
+};
 
 // The window a screen saver hands over, with another window partly above it.
-TEST_F(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWithIt)
+TEST_P(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWithIt)
 {
     TestWindow target(40, 60, 320, 240);
     TestWindow above(300, 250, 200, 150);
@@ -46,7 +54,7 @@ TEST_F(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWi
     const std::vector<unsigned char> before = screen.screenshot(&width, &height);
     const std::vector<Window> stacking = target.stacking();
 
-    Program program({}, {"--window-id", target.hexId()});
+    Program program({}, drawingInto(target.hexId()));
     const WindowGeometry visible{40, 60, 260, 190};
     ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, visible); })) << program.errorOutput();
     const std::vector<unsigned char> drawn = screen.screenshot(&width, &height);
@@ -113,22 +121,35 @@ TEST_F(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWi
     EXPECT_EQ(program.errorOutput().find("X Error"), std::string::npos) << program.errorOutput();
 }
 
-TEST_F(SaverWindow, LeavesAnUnmappedWindowUnmapped)
+TEST_P(SaverWindow, LeavesAnUnmappedWindowUnmapped)
 {
     TestWindow hidden(0, 0, 200, 150, false);
-    Program program({}, {"-window-id", std::to_string(hidden.id())});
+    Program program({}, drawingInto(std::to_string(hidden.id())));
     pauseFor(3.0);
     EXPECT_TRUE(program.isRunning()) << program.errorOutput();
     EXPECT_FALSE(hidden.isMapped());
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.5), 0u);
 }
 
-class StopSignal : public SaverWindow, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Saver, SaverWindow, ::testing::Values("gl", "cpu"),
+                         [](const auto& info) { return info.param; });
+
+struct SignalCase {
+    int signal;
+    const char* renderer;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out)
+{
+    *out << sigabbrev_np(c.signal) << " " << c.renderer;
+}
+
+class StopSignal : public OnTestDisplayWithParam<SignalCase> {};
 
 TEST_P(StopSignal, EndsItByThatSignalAndUsr1DoesNot)
 {
     TestWindow target(0, 0, 320, 240);
-    Program program({}, {"--window-id", target.hexId()});
+    Program program({}, {"--window-id", target.hexId(), "--renderer", GetParam().renderer});
     const WindowGeometry area{0, 0, 320, 240};
     ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); })) << program.errorOutput();
 
@@ -140,11 +161,11 @@ TEST_P(StopSignal, EndsItByThatSignalAndUsr1DoesNot)
     EXPECT_TRUE(isDrawn(screen, area));
 
     const auto sent = std::chrono::steady_clock::now();
-    kill(program.pid(), GetParam());
+    kill(program.pid(), GetParam().signal);
     int code = -1;
     ASSERT_TRUE(program.waitForExit(10.0, &code)) << "still running after the signal";
-    std::printf("ended %.3f s after signal %d\n", secondsSince(sent), GetParam());
-    EXPECT_EQ(code, -1000 - GetParam()) << "not ended by the signal\n" << program.errorOutput();
+    std::printf("ended %.3f s after signal %d\n", secondsSince(sent), GetParam().signal);
+    EXPECT_EQ(code, -1000 - GetParam().signal) << "not ended by the signal\n" << program.errorOutput();
     // Left as it was given: the screen saver still shows it.
     EXPECT_TRUE(target.isMapped()) << "the window was unmapped on the way out";
     const WindowGeometry g = target.geometry();
@@ -152,7 +173,11 @@ TEST_P(StopSignal, EndsItByThatSignalAndUsr1DoesNot)
     EXPECT_EQ(g.height, 240);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saver, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Saver, StopSignal,
+                         ::testing::Values(SignalCase{SIGTERM, "gl"}, SignalCase{SIGINT, "gl"}, SignalCase{SIGHUP, "gl"},
+                                           SignalCase{SIGTERM, "cpu"}),
+                         [](const auto& info) {
+                             return std::string(sigabbrev_np(info.param.signal)) + "_" + info.param.renderer;
+                         });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frame_watch.h"
 #include "running_program.h"
+#include "test_window.h"
+#include "waiting.h"
 #include "snapshot/png_file.h"
 #include "waiting.h"
 
@@ -146,6 +148,55 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
     EXPECT_LT(same, 3.0) << "no screen after P showed the saved frame (" << shots.size() << " taken)";
     EXPECT_LT(same * 3.0, flipped) << "the snapshot is not the picture on screen the right way up";
     EXPECT_TRUE(readPng(second).isRead);
+
+    screen.key(window, "Escape");
+    int code = -1;
+    ASSERT_TRUE(program->waitForExit(10.0, &code));
+    EXPECT_EQ(code, 0) << program->errorOutput();
+}
+
+// Pixels of the picture (RGB, top row first) that differ from the screen's.
+long differingPixels(const std::vector<unsigned char>& picture, const std::vector<unsigned char>& screen)
+{
+    long differing = 0;
+    for (size_t i = 0; i + 2 < picture.size() && i + 2 < screen.size(); i += 3)
+        differing += picture[i] != screen[i] || picture[i + 1] != screen[i + 1] || picture[i + 2] != screen[i + 2];
+    return differing;
+}
+
+// Drawn on the CPU, the snapshot is the very frame the window shows: one
+// of the screens taken from P on holds it to the byte.
+TEST_F(SnapshotEndToEnd, OnTheCpuTheSnapshotIsTheShownFrameByteForByte)
+{
+    const Window window = start({}, {"--renderer", "cpu"});
+    ASSERT_NE(window, 0u);
+    int width = 0, height = 0;
+    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, {0, 0, screen.width(), screen.height()}); }))
+        << program->errorOutput();
+    screen.key(window, "p");
+    std::vector<std::vector<unsigned char>> shots;
+    const std::string path = snapshotPath(*program, screen.width(), screen.height(), 1);
+    // Until the file is there, and a little after: the frame is shown as
+    // soon as its snapshot has been handed over.
+    const bool saved = waitUntil(10.0, [&] {
+        shots.push_back(screen.screenshot(&width, &height));
+        return fileExists(path);
+    });
+    ASSERT_TRUE(saved) << path << "\n" << program->errorOutput();
+    for (int i = 0; i < 10; ++i)
+        shots.push_back(screen.screenshot(&width, &height));
+    const PngFile png = readPng(path);
+    ASSERT_TRUE(png.isRead) << png.error;
+    ASSERT_EQ(static_cast<int>(png.width), width);
+    ASSERT_EQ(static_cast<int>(png.height), height);
+    long fewest = -1;
+    for (const std::vector<unsigned char>& shot : shots) {
+        const long differing = differingPixels(png.rgb, shot);
+        if (fewest < 0 || differing < fewest)
+            fewest = differing;
+    }
+    std::printf("%zu screens taken; the nearest differs from the snapshot in %ld pixels\n", shots.size(), fewest);
+    EXPECT_EQ(fewest, 0) << "no screen showed the saved frame exactly";
 
     screen.key(window, "Escape");
     int code = -1;

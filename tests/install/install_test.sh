@@ -14,12 +14,30 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$stage/usr" >/dev/null
-for file in bin/tamberlo share/applications/tamberlo.desktop share/icons/hicolor/256x256/apps/tamberlo.png \
-            share/man/man6/tamberlo.6.gz share/xscreensaver/config/tamberlo.xml \
+for file in bin/tamberlo bin/tamberlo-render share/applications/tamberlo.desktop \
+            share/icons/hicolor/256x256/apps/tamberlo.png share/man/man6/tamberlo.6.gz \
+            share/man/man1/tamberlo-render.1.gz share/xscreensaver/config/tamberlo.xml \
             share/doc/tamberlo/copyright share/doc/tamberlo/changelog.gz; do
     [ -f "$stage/usr/$file" ] || fail "$file was not installed"
 done
 [ -x "$stage/usr/bin/tamberlo" ] || fail "the program is not executable"
+
+# The render tool draws offscreen, display or not: a frame of the size asked
+# for, as a PNG (its IHDR: 64 x 48, 8-bit RGB).
+render_a_frame() {
+    "$1" --time 1 --seed 3 --size 64x48 "$stage/frame.png" >/dev/null || fail "$1 rendered nothing"
+    header=$(od -An -tx1 -j12 -N14 "$stage/frame.png" | tr -d ' \n')
+    [ "$header" = "4948445200000040000000300802" ] || fail "$1 did not write a 64x48 RGB PNG: $header"
+    rm -f "$stage/frame.png"
+}
+render_a_frame "$stage/usr/bin/tamberlo-render"
+
+# The licence, in Debian's machine-readable form.
+copyright=$stage/usr/share/doc/tamberlo/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not give the Expat (MIT) licence"
+grep -qx 'Copyright: 2026 The Tamberlo authors' "$copyright" || fail "the copyright file names no holder"
 
 # The display mode where XScreenSaver looks for it: a link to the program.
 link=$stage/usr/libexec/xscreensaver/tamberlo
@@ -60,6 +78,14 @@ for word in KEYS Esc F1 Left Right Up Down M P T OPTIONS --root --window-id --wi
 done
 grep -qF 'GL: tamberlo --root' <<<"$text" || fail "manual page lacks the ~/.xscreensaver line"
 
+page=$stage/usr/share/man/man1/tamberlo-render.1.gz
+warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
+[ -z "$warnings" ] || fail "the render tool's manual page warns: $warnings"
+text=$(MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
+for word in --time --seed --size --fps --frames --renderer y4m; do
+    grep -qw -- "$word" <<<"$text" || fail "the render tool's manual page does not mention $word"
+done
+
 # Runs the program at $1 on the test display and quits it with Esc.
 run_and_quit() {
     "$1" 2>"$stage/stderr" &
@@ -80,7 +106,8 @@ fi
 (cd "$build" && cpack -G DEB -B "$stage/package" >/dev/null)
 package=$(ls "$stage"/package/*.deb)
 contents=$(dpkg-deb -c "$package")
-for file in ./usr/bin/tamberlo ./usr/share/applications/tamberlo.desktop ./usr/share/man/man6/tamberlo.6.gz \
+for file in ./usr/bin/tamberlo ./usr/bin/tamberlo-render ./usr/share/applications/tamberlo.desktop \
+            ./usr/share/man/man6/tamberlo.6.gz ./usr/share/man/man1/tamberlo-render.1.gz \
             ./usr/share/xscreensaver/config/tamberlo.xml ./usr/share/doc/tamberlo/copyright; do
     grep -q " $file\$" <<<"$contents" || fail "package lacks $file"
 done
@@ -122,6 +149,7 @@ else
     if [ -n "${DISPLAY:-}" ]; then
         run_and_quit "$root/usr/bin/tamberlo"
     fi
+    render_a_frame "$root/usr/bin/tamberlo-render"
     dpkg --root="$root" --purge tamberlo >>"$stage/dpkg.log" 2>&1 ||
         { cat "$stage/dpkg.log"; fail "dpkg could not remove the package"; }
     left=$(find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg*" -not -type d)

@@ -64,8 +64,12 @@ std::vector<std::string> leakCheckOnWayland(const std::string& directory)
     return {"LSAN_OPTIONS=" + text + (text.empty() || text.back() == ':' ? "" : ":") + key + file};
 }
 
-// The program as a native Wayland client of sway: no X display at all.
-TEST(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClosed)
+// The program as a native Wayland client of sway: no X display at all;
+// drawn by GL and by the CPU renderer (auto takes the CPU on a software GL
+// such as the tests', so GL is asked for by name).
+class WaylandEndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClosed)
 {
     SwaySession sway;
     ASSERT_TRUE(sway.isRunning()) << sway.log();
@@ -78,7 +82,7 @@ TEST(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClose
                                             "XDG_RUNTIME_DIR=" + sway.runtimeDirectory(), "SDL_VIDEODRIVER="};
     for (const std::string& entry : leakCheckOnWayland(sway.logDirectory()))
         environment.push_back(entry);
-    Program program(environment);
+    Program program(environment, {"--renderer", GetParam()});
     ASSERT_TRUE(waitUntil(30.0, [&] { return sway.tree().find("\"name\": \"Tamberlo\"") != std::string::npos; }))
         << "no Tamberlo window in sway's tree\n"
         << program.errorOutput() << sway.log();
@@ -117,5 +121,8 @@ TEST(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClose
                                                   << program.errorOutput();
     EXPECT_EQ(code, 0) << program.errorOutput();
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WaylandEndToEnd, ::testing::Values("gl", "cpu"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "app/cpu_drawing.h"
+
+#include "app/app_window.h"
+#include "app/frame_rate_readout.h"
+#include "app/overlay_font.h"
+#include "app/overlay_glyphs.h"
+#include "app/render_frame.h"
+#include "app/run_options.h"
+#include "cpu/cpu_renderer.h"
+#include "mirror/mirror_system.h"
+#include "platform/frame_pixels.h"
+#include "platform/window.h"
+#include "snapshot/snapshot.h"
+
+#include <new>
+
+static CpuRenderer* gCpuRenderer = nullptr;
+static OverlayGlyphs* gOverlayGlyphs = nullptr;
+static int gGlyphPixelHeight = 0;
+
+bool startCpuDrawing()
+{
+    if (gCpuRenderer != nullptr)
+        return true;
+    gCpuRenderer = createCpuRenderer(0);
+    if (gCpuRenderer == nullptr)
+        return false;
+    // The overlay's font as the GL display lists have it; without a usable
+    // font the glyphs stay undefined and the overlay shows nothing.
+    gOverlayGlyphs = new (std::nothrow) OverlayGlyphs;
+    if (gOverlayGlyphs != nullptr)
+        rasteriseOverlayGlyphs("Comic Sans MS", 12, 400, platformVerticalDpi(), *gOverlayGlyphs);
+    gGlyphPixelHeight = fontPixelHeight(12, platformVerticalDpi());
+    return true;
+}
+
+void stopCpuDrawing()
+{
+    destroyCpuRenderer(gCpuRenderer);
+    gCpuRenderer = nullptr;
+    delete gOverlayGlyphs;
+    gOverlayGlyphs = nullptr;
+}
+
+void renderCpuFrame(AppWindow& app, bool isShown)
+{
+    MirrorSystem& ms = *app.ms;
+    ms.advanceFrame(kDrawMirrored);
+    PlatformPixels pixels;
+    if (gCpuRenderer == nullptr || !platformFramePixels(app.hWnd, ms.viewWidth, ms.viewHeight, &pixels)) {
+        // No frame to take them from; the window layer has said why.
+        gPendingSnapshots = 0;
+        return;
+    }
+    CpuFrame frame{pixels.pixels, pixels.width, pixels.height, pixels.stride};
+    drawCpuFrame(*gCpuRenderer, ms, frame);
+    if (gShowInfo && gOverlayGlyphs != nullptr) {
+        InfoLine lines[kNbrInfoLines];
+        formatInfoLines(ms, lines);
+        for (const InfoLine& line : lines)
+            drawCpuText(*gOverlayGlyphs, frame, line.x, line.y, line.text);
+    }
+    if (gRunOptions.showFps && gOverlayGlyphs != nullptr) {
+        // Black a pixel down and right under white, as the GL bitmaps draw it.
+        const FrameRateReadout readout = frameRateReadout(ms, gGlyphPixelHeight);
+        drawCpuPixelText(*gOverlayGlyphs, frame, readout.x + 1, readout.y + 1, readout.text, 0xFF000000u);
+        drawCpuPixelText(*gOverlayGlyphs, frame, readout.x, readout.y, readout.text, 0xFFFFFFFFu);
+    }
+    for (; gPendingSnapshots > 0; --gPendingSnapshots)
+        writeSnapshot(ms, frame.pixels, frame.stride);
+    if (isShown)
+        platformPresentPixels(app.hWnd);
+}
