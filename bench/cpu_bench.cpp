@@ -191,7 +191,7 @@ void kernelFrame(benchmark::State& state, Setup s, int width, int height, int th
     WorkerPool pool;
     startWorkerPool(pool, threads);
     Frame f(width, height);
-    const FrameTextures t{&textures->picture, &textures->clouds, &textures->logo};
+    const FrameTextures t{&textures->picture, &textures->clouds, &textures->logo, &textures->tileReach};
     const TextureSizes sizes{{1024, 1024, 256}, {1024, 256, 32}};
     TileRun run{plan.get(), &bins, &t, &f.frame, kernel, withSprites};
     std::vector<double> wall, cpu;

@@ -66,7 +66,7 @@ static void drawTile(void* context, int tile)
     CpuFrame& frame = *r.frame;
     const int left = (tile % r.bins.columns) * kTileSize, top = (tile / r.bins.columns) * kTileSize;
     const int right = std::min(left + kTileSize, frame.width), bottom = std::min(top + kTileSize, frame.height);
-    const FrameTextures textures{&r.textures.picture, &r.textures.clouds, &r.textures.logo};
+    const FrameTextures textures{&r.textures.picture, &r.textures.clouds, &r.textures.logo, &r.textures.tileReach};
     const int first = r.bins.first[tile];
     drawRectSimd(r.plan, textures, r.bins.entries.data() + first, r.bins.first[tile + 1] - first, frame, left, top,
                  right, bottom);

@@ -3,6 +3,10 @@
 #include "images/jpeg_loader.h"
 #include "images/texture_image.h"
 #include "resources/resources.h"
+#include "scene/sprite.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +23,41 @@ static bool chain(TextureImage& image, bool decoded, const char* name, MipTextur
     return ok;
 }
 
+// One pass over each tile and the texels round it that its reads may take:
+// a texel with alpha counts for every level whose footprint reaches it.
+static void measureTileReach(CpuTextures& textures)
+{
+    const MipLevel& l = textures.picture.levels[0];
+    const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(l.texels);
+    const int margin = static_cast<int>(readFootprint(kNbrReachLevels - 1));
+    for (int t = 0; t < kNbrPictureTiles; ++t) {
+        const SpriteTile cell = spriteTile(t);
+        const int x0 = static_cast<int>(cell.texU * l.width), y0 = static_cast<int>(cell.texV * l.height);
+        const int side = static_cast<int>(cell.side * l.width);
+        const double cx = x0 + side / 2.0, cy = y0 + side / 2.0;
+        float* reach = textures.tileReach.reach[t];
+        std::fill(reach, reach + kNbrReachLevels, 0.0f);
+        for (int y = y0 - margin; y < y0 + side + margin; ++y)
+            for (int x = x0 - margin; x < x0 + side + margin; ++x) {
+                if (words[(y & (l.height - 1)) * l.width + (x & (l.width - 1))] >> 24 == 0)
+                    continue;
+                const int outside = std::max({x0 - x, x - (x0 + side - 1), y0 - y, y - (y0 + side - 1), 0});
+                const float d = static_cast<float>(std::hypot(x + 0.5 - cx, y + 0.5 - cy));
+                for (int level = 0; level < kNbrReachLevels; ++level)
+                    if (static_cast<float>(outside) <= readFootprint(level))
+                        reach[level] = std::max(reach[level], d);
+            }
+    }
+}
+
 bool loadCpuTextures(CpuTextures& textures)
 {
     TextureImage picture{}, clouds{}, logo{};
-    return chain(picture, decodeMaskedJpeg(picture, "ZEL_LG_RGB", "ZEL_LG_MASK", findResource), "ZEL_LG_RGB",
+    const bool ok = chain(picture, decodeMaskedJpeg(picture, "ZEL_LG_RGB", "ZEL_LG_MASK", findResource), "ZEL_LG_RGB",
                  textures.picture) &&
            chain(clouds, decodeJpeg(clouds, "CLOUDS_MASK", findResource), "CLOUDS_MASK", textures.clouds) &&
            chain(logo, decodeJpeg(logo, "LOGO_MASK", findResource), "LOGO_MASK", textures.logo);
+    if (ok)
+        measureTileReach(textures);
+    return ok;
 }

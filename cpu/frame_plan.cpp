@@ -152,6 +152,9 @@ void planSprite(const MirrorState& ms, const Sprite& sprite, bool isFlyThrough, 
                           static_cast<float>(sprite.texV + sprite.texH), sprite.texV, sizes.width[0],
                           sizes.height[0], ms.viewWidth, ms.viewHeight);
     setColour(p.quad, 1.0f, 1.0f, 1.0f, sprite.alpha);
+    p.tile = sprite.tile;
+    p.centreU = (sprite.texU + sprite.texW / 2.0f) * static_cast<float>(sizes.width[0]);
+    p.centreV = (sprite.texV + sprite.texH / 2.0f) * static_cast<float>(sizes.height[0]);
 
     if (p.quad.colour[3] <= 0.0f)
         p.quad.right = p.quad.left;  // blends to what lies below it

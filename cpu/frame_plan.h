@@ -38,6 +38,8 @@ struct CopyPlan {
 struct SpritePlacement {
     TexturedQuad quad;
     int copy;
+    int tile;                  // of the sprite picture
+    float centreU, centreV;    // the tile's centre in level-0 texels
 };
 
 constexpr int kMaxCopies = 2 * kMaxWedgePasses;

@@ -6,11 +6,27 @@ struct FramePlan;
 struct MipTexture;
 struct CpuFrame;
 
-// The pictures a frame samples, by CpuTextureId.
+// The pictures a frame samples, by CpuTextureId, and for each of the sprite
+// picture's tiles and each of its first levels how far from the tile's
+// centre (in level-0 texels) a bilinear read on that level can still see a
+// texel with alpha: farther out every read is clear, and the sprite's pixel
+// is left as it is.
+constexpr int kNbrPictureTiles = 7;
+constexpr int kNbrReachLevels = 5;
+struct TileReach {
+    float reach[kNbrPictureTiles][kNbrReachLevels];
+};
+// How far round a level-0 texel a read on level l takes texels from: the
+// level's own two-texel footprint and the boxes its texels were filtered from.
+inline float readFootprint(int level)
+{
+    return 3.0f * static_cast<float>(1 << level);
+}
 struct FrameTextures {
     const MipTexture* picture;
     const MipTexture* clouds;
     const MipTexture* logo;
+    const TileReach* tileReach;  // null: no sprite read is skipped
 };
 
 // One rectangle of the frame drawn pixel by pixel: backdrop, clouds, logo,

@@ -261,8 +261,20 @@ void DrawRect(const FramePlan& plan, const FrameTextures& textures, const std::u
                     if (hn::AllFalse(d, inside))
                         continue;
                 }
-                blendWordQuad(d, q, *textures.picture, levelPair(*textures.picture, q.hasMipmaps, q.lod), p, inside,
-                              dst);
+                const LevelPair levels = levelPair(*textures.picture, q.hasMipmaps, q.lod);
+                if (textures.tileReach != nullptr) {
+                    // Beyond the tile's reach, widened by the footprint of a
+                    // read on the coarser level, every texel read is clear.
+                    if (levels.far < kNbrReachLevels) {
+                        const float reach = textures.tileReach->reach[s.tile][levels.far] + readFootprint(levels.far);
+                        const VF du = hn::Sub(evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p), hn::Set(d, s.centreU));
+                        const VF dv = hn::Sub(evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p), hn::Set(d, s.centreV));
+                        inside = hn::And(inside, hn::Le(hn::Add(hn::Mul(du, du), hn::Mul(dv, dv)), hn::Set(d, reach * reach)));
+                        if (hn::AllFalse(d, inside))
+                            continue;
+                    }
+                }
+                blendWordQuad(d, q, *textures.picture, levels, p, inside, dst);
             }
             const VI packed = hn::Or(dst, hn::Set(di, static_cast<std::int32_t>(0xFF000000u)));
             if (column + lanes <= right) {

@@ -77,8 +77,11 @@ bool sdlStartVideo(const char* failure)
 
 bool platformStartVideo()
 {
-    // Screen saving is refused only while our window has the focus.
+    // Screen saving is refused only while our window has the focus, and
+    // the screen saver names who refuses it and why (XScreenSaver logs it).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Tamberlo");
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Showing the kaleidoscope");
     if (!driverWasChosen()) {
         // Only drivers that show something; SDL would otherwise fall back to
         // drawing nowhere. Wayland only where a compositor is announced.

@@ -29,7 +29,7 @@ build=build-bench
 report=$build/report
 cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DTAMBERLO_TESTS=OFF -DTAMBERLO_BENCH=ON >/dev/null
 cmake --build $build -j"$(nproc)" --target tamberlo tamberlo-bench tamberlo-frame-profile tamberlo-pacing \
-    tamberlo-f1-latency tamberlo-snapshot-stall tamberlo-pass-costs tamberlo-saver-end
+    tamberlo-f1-latency tamberlo-snapshot-stall tamberlo-pass-costs tamberlo-saver-end tamberlo-cpu-bench
 rm -rf $report
 mkdir -p $report
 export XVFB_SCREEN=1920x1080x24
@@ -40,6 +40,9 @@ echo "RESULT machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/
 
 echo "== frames, allocations, start-up, snapshot, pure parts (offscreen)"
 $build/bench/tamberlo-bench --benchmark_color=false | tee $report/bench.txt
+
+echo "== the CPU renderer: frames on one core and all, floors, scaling, Highway, llvmpipe at the same moments"
+$build/bench/tamberlo-cpu-bench --benchmark_color=false | tee $report/cpu-bench.txt
 
 echo "== CPU of a frame in our own code (perf; our code is the executable, GL, GLU and libc are libraries)"
 own() {

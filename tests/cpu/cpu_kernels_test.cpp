@@ -49,7 +49,7 @@ TEST_P(CpuKernels, TheRenderersFrameIsTheScalarKernelsByteForByte)
         every[i] = static_cast<std::uint16_t>(i);
     std::vector<std::uint32_t> oracle(static_cast<size_t>(c.width) * c.height, 0);
     CpuFrame oracleFrame{oracle.data(), c.width, c.height, c.width};
-    const FrameTextures t{&textures->picture, &textures->clouds, &textures->logo};
+    const FrameTextures t{&textures->picture, &textures->clouds, &textures->logo, nullptr};
     drawRectScalar(*plan, t, every.data(), plan->nbrPlacements, oracleFrame, 0, 0, c.width, c.height);
 
     // Every instruction set this processor has that the kernel was built for.
@@ -77,6 +77,8 @@ const Case kCases[] = {
     {{"fly-through", true, 0.0f, false, false, false, 8.0}, 301, 203, 1},
     {{"during a fade", false, 15.0f, false, true}, 203, 301, 2},
     {{"during a glide", false, 15.0f, false, false, true}, 1920, 1080, 0},
+    {{"a single pixel", false, 15.0f}, 1, 1, 0},
+    {{"a sliver", false, 50.0f}, 3, 200, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, CpuKernels, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -1,4 +1,5 @@
 #include "on_test_display.h"
+#include "screen_saver_state.h"
 #include "test_window.h"
 #include "unprivileged.h"
 #include "waiting.h"
@@ -195,5 +196,91 @@ TEST_P(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
 
 INSTANTIATE_TEST_SUITE_P(Saver, ScreenSaverDaemon, ::testing::Values("gl", "cpu"),
                          [](const auto& info) { return info.param; });
+
+// XScreenSaver 6 learns of inhibitions over D-Bus alone, from
+// xscreensaver-systemd on the session bus, which it starts itself and which
+// needs a system bus with logind on it. Here both buses are private, and a
+// stand-in answers for logind, which only systemd can run.
+class SessionWithBuses {
+public:
+    explicit SessionWithBuses(UnprivilegedHome& home) : home_(home)
+    {
+        const std::string session = home.path() + "/session_bus_socket", system = home.path() + "/system_bus_socket";
+        home.write("system-bus.conf",
+                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><type>system</type><listen>unix:path=" + system + "</listen><auth>EXTERNAL</auth>"
+                   "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+                   "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/></policy></busconfig>\n");
+        pids_.push_back(home.start({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + session}, {},
+                                   "session-bus.log"));
+        pids_.push_back(home.start({"dbus-daemon", "--nofork", "--config-file=" + home.path() + "/system-bus.conf"},
+                                   {}, "system-bus.log"));
+        environment = {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + session, "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + system};
+        isUp = waitUntil(20.0, [&] { return fileExists(session) && fileExists(system); });
+        if (!isUp)
+            return;
+        pids_.push_back(home.start({home.copyProgramIn(LOGIN1_STAND_IN)}, environment, "login1.log"));
+        isUp = waitUntil(20.0, [&] { return fileText(home.path() + "/login1.log").find("serving") != std::string::npos; });
+    }
+    ~SessionWithBuses()
+    {
+        for (auto pid = pids_.rbegin(); pid != pids_.rend(); ++pid) {
+            kill(*pid, SIGTERM);
+            waitpid(*pid, nullptr, 0);
+        }
+    }
+    std::string log(const std::string& name) const { return fileText(home_.path() + "/" + name); }
+
+    std::vector<std::string> environment;
+    bool isUp = false;
+
+private:
+    UnprivilegedHome& home_;
+    std::vector<pid_t> pids_;
+};
+
+TEST_F(ScreenSaverDaemon, XScreenSaverIsHeldOffWhileTheDesktopProgramHasTheFocus)
+{
+    ASSERT_TRUE(isInstalled("xscreensaver")) << "scripts/deps.sh test installs xscreensaver";
+    UnprivilegedHome home;
+    SessionWithBuses buses(home);
+    ASSERT_TRUE(buses.isUp) << buses.log("session-bus.log") << buses.log("system-bus.log") << buses.log("login1.log");
+    home.write(".xscreensaver",
+               "mode: one\n"
+               "selected: 0\n"
+               "splash: False\n"
+               "lock: False\n"
+               "dpmsEnabled: False\n"
+               "timeout: 0:30:00\n"
+               "programs: \\\n"
+               "  GL: " + home.program() + " --root \\n\n");
+    const pid_t daemon = home.start({"xscreensaver", "--no-splash", "--verbose"}, buses.environment, "xscreensaver.log");
+    const auto logHas = [&](const std::string& text) {
+        return buses.log("xscreensaver.log").find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(waitUntil(20.0, [&] { return logHas("registered as \"org.freedesktop.ScreenSaver\""); }))
+        << "xscreensaver-systemd does not serve the session bus\n" << buses.log("xscreensaver.log");
+
+    const pid_t program = home.start({home.program()}, buses.environment, "tamberlo.log");
+    const Window window = screen.waitForWindow("Tamberlo", 20.0);
+    EXPECT_NE(window, 0u) << buses.log("tamberlo.log");
+    EXPECT_TRUE(waitUntil(10.0, [&] { return inputFocus() == window; })) << "the window did not get the focus";
+    // While inhibited, xscreensaver-systemd tells XScreenSaver to stay
+    // deactivated, and XScreenSaver starts counting its idle time afresh.
+    EXPECT_TRUE(waitUntil(20.0, [&] {
+        return logHas("inhibited by \"Tamberlo\" (") && logHas("DEACTIVATE: already inactive, resetting activity time");
+    })) << "the focused window did not hold XScreenSaver off\n" << buses.log("xscreensaver.log");
+
+    TestWindow other(0, 0, 100, 100);
+    other.focus();
+    EXPECT_TRUE(waitUntil(20.0, [&] { return logHas("uninhibited by \"Tamberlo\""); }))
+        << "the hold was not let go when the window lost the focus\n" << buses.log("xscreensaver.log");
+
+    kill(program, SIGTERM);
+    waitpid(program, nullptr, 0);
+    kill(daemon, SIGTERM);
+    waitpid(daemon, nullptr, 0);
+}
 
 }  // namespace

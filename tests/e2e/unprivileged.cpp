@@ -89,6 +89,13 @@ std::string UnprivilegedHome::copyIn(const std::string& file)
     return copy;
 }
 
+std::string UnprivilegedHome::copyProgramIn(const std::string& file)
+{
+    const std::string copy = path_ + "/" + file.substr(file.rfind('/') + 1);
+    copyFile(file, copy, 0755);
+    return copy;
+}
+
 void UnprivilegedHome::write(const std::string& name, const std::string& text)
 {
     const std::string file = path_ + "/" + name;

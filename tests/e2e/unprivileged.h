@@ -16,6 +16,8 @@ public:
     // The copy of the program under test, which that user can run.
     const std::string& program() const { return program_; }
 
+    // A copy in the home of a program that user is to run; its path.
+    std::string copyProgramIn(const std::string& file);
     // Writes a file into the home, owned by that user.
     void write(const std::string& name, const std::string& text);
     // Starts the command as that user with HOME, XAUTHORITY and the
