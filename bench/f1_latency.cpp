@@ -165,7 +165,7 @@ bool waitForKeyPress(Window window, double deadline, double* at)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tamberlo-f1-latency PATH-TO-TAMBERLO [TOGGLES]\n");
+        std::fprintf(stderr, "usage: tamberlo-f1-latency PATH-TO-TAMBERLO [TOGGLES [TAMBERLO-OPTION...]]\n");
         return 2;
     }
     const int toggles = argc > 2 ? std::atoi(argv[2]) : 6;
@@ -195,7 +195,11 @@ int main(int argc, char** argv)
         const int nothing = open("/dev/null", O_RDWR);
         dup2(nothing, 0);
         dup2(nothing, 1);
-        execl(binary, binary, static_cast<char*>(nullptr));
+        std::vector<char*> arguments = {binary};
+        for (int i = 3; i < argc; ++i)
+            arguments.push_back(argv[i]);
+        arguments.push_back(nullptr);
+        execv(binary, arguments.data());
         _exit(127);
     }
     Window window = waitForMap(started + 20.0);

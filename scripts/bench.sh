@@ -29,7 +29,8 @@ build=build-bench
 report=$build/report
 cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DTAMBERLO_TESTS=OFF -DTAMBERLO_BENCH=ON >/dev/null
 cmake --build $build -j"$(nproc)" --target tamberlo tamberlo-bench tamberlo-frame-profile tamberlo-pacing \
-    tamberlo-f1-latency tamberlo-snapshot-stall tamberlo-pass-costs tamberlo-saver-end tamberlo-cpu-bench
+    tamberlo-f1-latency tamberlo-snapshot-stall tamberlo-pass-costs tamberlo-present-cost tamberlo-saver-end \
+    tamberlo-cpu-bench
 rm -rf $report
 mkdir -p $report
 export XVFB_SCREEN=1920x1080x24
@@ -107,8 +108,19 @@ echo "== each pass of a designed frame (offscreen; one llvmpipe thread, then as 
     $build/bench/tamberlo-pass-costs --reflections 24
 } | tee $report/passes.txt
 
+echo "== showing a frame drawn without GL: X11 (XShm) on Xvfb, Wayland (wl_shm) on a headless sway"
+{
+    scripts/with-xvfb.sh bash -c '"$0" --server-pid "$XVFB_PID"' $build/bench/tamberlo-present-cost
+    scripts/with-sway.sh bash -c '"$0" --server-pid "$SWAY_PID"' $build/bench/tamberlo-present-cost
+} | tee $report/present.txt
+
 echo "== side by side with XScreenSaver's gleidescope: CPU a second, full screen on one Xvfb"
-scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3 | tee $report/side-by-side.txt
+{
+    scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3
+    # As before the CPU renderer: drawn with GL.
+    scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3 --renderer gl
+    XVFB_SCREEN=3840x2160x24 scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3
+} | tee $report/side-by-side.txt
 
 {
     echo

@@ -6,10 +6,15 @@
 # real program as shipped, measured from 12 s on, once its switch to the
 # mirrored display is done; the peer from 6 s on. Both over 30 s, all
 # threads, from /proc.
-#   usage: side_by_side.sh TAMBERLO-BINARY [ROUNDS]
+# Options for Tamberlo follow the rounds (--renderer gl measures it drawn
+# with GL, as it was before the CPU renderer).
+#   usage: side_by_side.sh TAMBERLO-BINARY [ROUNDS [TAMBERLO-OPTION...]]
 set -euo pipefail
 tamberlo=$1
 rounds=${2:-3}
+shift $(($# < 2 ? $# : 2))
+options=("$@")
+size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ && !done { split($2, s, "x"); print s[1] " x " s[2]; done = 1 }' || true)
 peer=/usr/libexec/xscreensaver/gleidescope
 tck=$(getconf CLK_TCK)
 
@@ -27,10 +32,14 @@ measure() {
     sleep 30
     c1=$(cpu_of $pid)
     t1=$(date +%s.%N)
+    awk '/^VmRSS/ { print $2 }' "/proc/$pid/status" >>"$rss_file"
     kill $pid
     wait $pid 2>/dev/null || true
     awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" 'BEGIN { print (b - a) / (e - s) }'
 }
+
+rss_file=$(mktemp)
+trap 'rm -f "$rss_file"' EXIT
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -40,11 +49,13 @@ if [ ! -x "$peer" ]; then
 fi
 ours=() theirs=()
 for ((r = 1; r <= rounds; ++r)); do
-    ours+=("$(measure 12 "$tamberlo")")
+    ours+=("$(measure 12 "$tamberlo" "${options[@]}")")
+    ours_rss=$(tail -1 "$rss_file")
     theirs+=("$(measure 6 "$peer" -root)")
-    printf 'round %d: tamberlo %.2f, gleidescope %.2f CPU-s/s\n' "$r" "${ours[-1]}" "${theirs[-1]}"
+    printf 'round %d: tamberlo %.2f, gleidescope %.2f CPU-s/s; resident tamberlo %d MB, gleidescope %d MB\n' "$r" \
+        "${ours[-1]}" "${theirs[-1]}" $((ours_rss / 1024)) $(($(tail -1 "$rss_file") / 1024))
 done
 a=$(printf '%s\n' "${ours[@]}" | median)
 b=$(printf '%s\n' "${theirs[@]}" | median)
-printf 'RESULT side by side, full screen 1920 x 1080: tamberlo %.2f CPU-s/s, gleidescope -root %.2f; ratio %.2fx (medians of %d interleaved rounds)\n' \
-    "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')" "$rounds"
+printf 'RESULT side by side, full screen %s: tamberlo%s %.2f CPU-s/s, gleidescope -root %.2f; ratio %.2fx (medians of %d interleaved rounds)\n' \
+    "${size:-?}" "${options[*]:+ ${options[*]}}" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')" "$rounds"

@@ -44,6 +44,8 @@ export XAUTHORITY="$workdir/Xauthority"
 : >"$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
 export DISPLAY=":$number"
+# For benchmarks that take the server's own CPU.
+export XVFB_PID=$server_pid
 # In the foreground: a command run in the background would start with
 # SIGINT ignored, and so would every program it runs.
 status=0
