@@ -18,10 +18,11 @@ namespace {
 
 // The screen as seen again and again on a thread of its own (and an X
 // connection of its own) until stopped; each picture kept once, at every
-// second pixel of every second row, so that a second or two of frames fits.
+// `step`th pixel of every `step`th row (2 lets a second or two of frames
+// fit in little memory).
 class ScreenShooter {
 public:
-    ScreenShooter() : thread_([this] { run(); }) {}
+    explicit ScreenShooter(int step) : step_(step), thread_([this] { run(); }) {}
     ~ScreenShooter() { stop(); }
 
     // The pictures that differ from the one before, once stopped.
@@ -44,26 +45,32 @@ private:
         while (!isStopped_ && screen.isOpen()) {
             int width = 0, height = 0;
             const std::vector<unsigned char> whole = screen.screenshot(&width, &height);
-            std::vector<unsigned char> shot = halved(whole, width, height);
+            std::vector<unsigned char> shot = sampled(whole, width, height);
             if (shots_.empty() || shot != shots_.back())
                 shots_.push_back(std::move(shot));
             ++taken_;
         }
     }
 
-    std::vector<unsigned char> halved(const std::vector<unsigned char>& rgb, int width, int height)
+    std::vector<unsigned char> sampled(const std::vector<unsigned char>& rgb, int width, int height)
     {
-        width_ = width / 2;
-        height_ = height / 2;
-        std::vector<unsigned char> half(static_cast<size_t>(width_) * height_ * 3);
+        if (step_ == 1) {
+            width_ = width;
+            height_ = height;
+            return rgb;
+        }
+        width_ = width / step_;
+        height_ = height / step_;
+        std::vector<unsigned char> some(static_cast<size_t>(width_) * height_ * 3);
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x)
                 for (int c = 0; c < 3; ++c)
-                    half[(static_cast<size_t>(y) * width_ + x) * 3 + c] =
-                        rgb[(static_cast<size_t>(y) * 2 * width + x * 2) * 3 + c];
-        return half;
+                    some[(static_cast<size_t>(y) * width_ + x) * 3 + c] =
+                        rgb[(static_cast<size_t>(y) * step_ * width + x * step_) * 3 + c];
+        return some;
     }
 
+    const int step_;
     std::atomic<bool> isStopped_{false};
     std::atomic<int> taken_{0};
     std::vector<std::vector<unsigned char>> shots_;
@@ -110,7 +117,7 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
     // The picture goes on while the file is written: the screen is taken
     // again and again from before P until the file is there, and one of
     // those shows the saved frame.
-    ScreenShooter shooter;
+    ScreenShooter shooter(2);
     ASSERT_TRUE(waitUntil(10.0, [&] { return shooter.taken() > 0; })) << "no screenshot";
     screen.key(window, "p");
     const std::string first = snapshotPath(*program, screen.width(), screen.height(), 1);
@@ -173,18 +180,20 @@ TEST_F(SnapshotEndToEnd, OnTheCpuTheSnapshotIsTheShownFrameByteForByte)
     int width = 0, height = 0;
     ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, {0, 0, screen.width(), screen.height()}); }))
         << program->errorOutput();
+    // From before P until the file is there, and ten screens after: the
+    // frame is shown as soon as its snapshot has been handed over.
+    ScreenShooter shooter(1);
+    ASSERT_TRUE(waitUntil(10.0, [&] { return shooter.taken() > 0; })) << "no screenshot";
     screen.key(window, "p");
-    std::vector<std::vector<unsigned char>> shots;
     const std::string path = snapshotPath(*program, screen.width(), screen.height(), 1);
-    // Until the file is there, and a little after: the frame is shown as
-    // soon as its snapshot has been handed over.
-    const bool saved = waitUntil(10.0, [&] {
-        shots.push_back(screen.screenshot(&width, &height));
-        return fileExists(path);
-    });
+    const bool saved = waitForFile(path, 10.0);
+    const int takenWhenSaved = shooter.taken();
+    waitUntil(10.0, [&] { return shooter.taken() >= takenWhenSaved + 10; });
+    shooter.stop();
     ASSERT_TRUE(saved) << path << "\n" << program->errorOutput();
-    for (int i = 0; i < 10; ++i)
-        shots.push_back(screen.screenshot(&width, &height));
+    const std::vector<std::vector<unsigned char>>& shots = shooter.shots();
+    width = shooter.width();
+    height = shooter.height();
     const PngFile png = readPng(path);
     ASSERT_TRUE(png.isRead) << png.error;
     ASSERT_EQ(static_cast<int>(png.width), width);
@@ -195,7 +204,8 @@ TEST_F(SnapshotEndToEnd, OnTheCpuTheSnapshotIsTheShownFrameByteForByte)
         if (fewest < 0 || differing < fewest)
             fewest = differing;
     }
-    std::printf("%zu screens taken; the nearest differs from the snapshot in %ld pixels\n", shots.size(), fewest);
+    std::printf("%zu different screens among %d taken; the nearest differs from the snapshot in %ld pixels\n",
+                shots.size(), shooter.taken(), fewest);
     EXPECT_EQ(fewest, 0) << "no screen showed the saved frame exactly";
 
     screen.key(window, "Escape");
