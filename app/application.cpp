@@ -47,17 +47,10 @@ static void pumpMessages(AppWindow& app)
         renderUnshownFrame(app);
 }
 
-// Decided once for the run, before the first window is made: a window
-// shown without GL can never get a context, nor one with GL be shown
-// without it. Auto asks the GL of a hidden window made for the question.
+// Without it the designed passes draw, or fail as they always have.
 static bool chooseCpuDrawing()
 {
-    char glRenderer[256] = "";
-    const bool hasGl = gRunOptions.renderer == RendererChoice::Auto && platformProbeGlRenderer(glRenderer, sizeof glRenderer);
-    if (pickRenderer(gRunOptions.renderer, hasGl ? glRenderer : nullptr) != RendererKind::Cpu)
-        return false;
-    // Without it the designed passes draw, or fail as they always have.
-    return startCpuDrawing();
+    return chooseRenderer(gRunOptions.renderer) == RendererKind::Cpu && startCpuDrawing();
 }
 
 // One window with its kaleidoscope, from creation to destruction; false when

@@ -1,5 +1,7 @@
 #include "app/frame_renderer.h"
 
+#include "platform/window.h"
+
 #include <cstring>
 
 bool parseRendererChoice(const char* name, RendererChoice* choice)
@@ -45,4 +47,11 @@ RendererKind pickRenderer(RendererChoice choice, const char* glRenderer)
 const char* rendererName(RendererKind kind)
 {
     return kind == RendererKind::Cpu ? "cpu" : "gl";
+}
+
+RendererKind chooseRenderer(RendererChoice choice)
+{
+    char glRenderer[256] = "";
+    const bool hasGl = choice == RendererChoice::Auto && platformProbeGlRenderer(glRenderer, sizeof glRenderer);
+    return pickRenderer(choice, hasGl ? glRenderer : nullptr);
 }

@@ -21,3 +21,8 @@ bool isSoftwareRasteriser(const char* glRenderer);
 RendererKind pickRenderer(RendererChoice choice, const char* glRenderer);
 
 const char* rendererName(RendererKind kind);
+
+// The renderer for the run, decided before its first window is made (a
+// window shown without GL can never have had a context, nor a GL window be
+// shown without one): auto asks the window layer which GL a window would get.
+RendererKind chooseRenderer(RendererChoice choice);

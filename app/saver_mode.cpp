@@ -13,8 +13,6 @@
 #include "platform/stop_signals.h"
 #include "platform/window.h"
 
-#include <GL/gl.h>
-
 // Frames until told to stop; only the window's size and its end matter.
 static void pumpSaverMessages(AppWindow& app)
 {
@@ -31,22 +29,6 @@ static void pumpSaverMessages(AppWindow& app)
     }
 }
 
-// The window's own GL answers whether it is a software one; if the CPU is
-// to draw, the window is let go with its context and taken again without
-// GL, as a window shown through its framebuffer may never have had one.
-static void takeAgainForTheCpu(AppWindow& app, unsigned long windowId, int* width, int* height)
-{
-    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (pickRenderer(RendererChoice::Auto, glRenderer) != RendererKind::Cpu || !startCpuDrawing())
-        return;
-    platformMakeCurrent(app.hWnd, nullptr);
-    platformDeleteContext(app.hRC);
-    app.hRC = nullptr;
-    platformDestroyWindow(app.hWnd);
-    app.hWnd = platformAdoptWindow(windowId, &app, width, height, false);
-    app.isCpuDrawn = app.hWnd != nullptr;
-}
-
 int runSaverMode(unsigned long windowId)
 {
     platformCatchStopSignals();
@@ -57,16 +39,15 @@ int runSaverMode(unsigned long windowId)
     if (windowId == 0)
         windowId = platformRootWindowId();
     int width = 0, height = 0;
-    const bool withGl = gRunOptions.renderer != RendererChoice::Cpu;
-    app.hWnd = platformAdoptWindow(windowId, &app, &width, &height, withGl);
-    if (app.hWnd != nullptr && withGl) {
+    // Decided before the window is taken: one shown without GL never has a context.
+    const bool isCpu = chooseRenderer(gRunOptions.renderer) == RendererKind::Cpu;
+    app.hWnd = platformAdoptWindow(windowId, &app, &width, &height, !isCpu);
+    if (app.hWnd != nullptr && !isCpu) {
         app.hRC = platformCreateContext(app.hWnd);
         if (app.hRC != nullptr && !platformMakeCurrent(app.hWnd, app.hRC)) {
             platformDeleteContext(app.hRC);
             app.hRC = nullptr;
         }
-        if (app.hRC != nullptr && gRunOptions.renderer == RendererChoice::Auto)
-            takeAgainForTheCpu(app, windowId, &width, &height);
     } else if (app.hWnd != nullptr) {
         app.isCpuDrawn = startCpuDrawing();
     }

@@ -5,6 +5,8 @@
 #include "bench/bench_scene.h"
 #include "bench/counting_allocator.h"
 #include "bench/paired_times.h"
+#include "app/program_icon.h"
+#include "images/icon_cut.h"
 #include "images/jpeg_loader.h"
 #include "images/texture_image.h"
 #include "mirror/mirror_system.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 
 #include <memory>
@@ -170,8 +173,24 @@ static void loaderAgainstFloor(benchmark::State& state, bool isPicture)
     state.counters["x_floor"] = wall.medianRatio();
 }
 
+// The window's icon, cut once a run from the decoded sprite picture before
+// the first window shows.
+static void windowIcon(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TextureImage picture{};
+        if (!decodeMaskedJpeg(picture, "ZEL_LG_RGB", "ZEL_LG_MASK", findResource)) {
+            state.SkipWithError("the images are not embedded in this build");
+            break;
+        }
+        benchmark::DoNotOptimize(cutIcon(picture.pixels, picture.width, picture.height, kProgramIconSide));
+        std::free(picture.pixels);
+    }
+}
+
 void registerStartUpBenchmarks(int iterations)
 {
+    benchmark::RegisterBenchmark("WindowIcon/decodeAndCut", windowIcon)->Iterations(iterations)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/MirrorSystem", startUpAgainstFloor)
         ->UseManualTime()
         ->Iterations(iterations)

@@ -75,3 +75,7 @@ void glxSwapBuffers(PlatformWindow* window);
 // What the program cannot draw with in the current context; null when it
 // has all it needs.
 const char* sdlMissingInContext();
+
+// GL_RENDERER of the X display's GL, asked on a connection of our own with
+// a pbuffer; false when it has none that would do.
+bool glxProbeRenderer(char* name, int size);

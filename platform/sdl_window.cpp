@@ -56,6 +56,9 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, b
 
 bool platformProbeGlRenderer(char* name, int size)
 {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0)
+        return glxProbeRenderer(name, size);
     requestVisual(false);
     SDL_Window* sdl = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (sdl == nullptr)

@@ -24,9 +24,11 @@ bool platformDesktopSize(int* width, int* height);
 PlatformWindow* platformCreateWindow(const char* title, int width, int height, bool fullScreen,
                                      void* userData, bool withGl = true);
 
-// GL_RENDERER of the GL a window would get, asked of a hidden, untitled
-// window made and destroyed for the question; false when no GL context
-// can be had, or none that platformCreateContext would accept.
+// GL_RENDERER of the GL a window would get, asked without a window on X11
+// (an off-screen buffer on a connection of our own, closed again), of a
+// hidden, untitled window made and destroyed for the question elsewhere;
+// false when no GL context can be had, or none that platformCreateContext
+// would accept.
 bool platformProbeGlRenderer(char* name, int size);
 void platformShowWindow(PlatformWindow* window);
 // The icon the desktop shows for the window: side x side RGBA pixels, rows
