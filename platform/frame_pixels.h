@@ -16,7 +16,8 @@ struct PlatformPixels {
 
 // Memory for the next frame, width by height: the frame's own size, which
 // the window follows through its size messages. False, with the reason on
-// stderr, when the window cannot be shown this way.
+// stderr (once), when the window cannot be shown this way; always false
+// for a window made or adopted with GL.
 bool platformFramePixels(PlatformWindow* window, int width, int height, PlatformPixels* pixels);
 
 // Shows what was drawn into the pixels last handed out.

@@ -37,7 +37,7 @@ static bool isFrameFormat(Uint32 format)
 bool platformFramePixels(PlatformWindow* window, int width, int height, PlatformPixels* pixels)
 {
     *pixels = PlatformPixels{};
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || !window->isWithoutGl)
         return false;
     if (isOnWayland()) {
         int stride = 0;
@@ -49,7 +49,9 @@ bool platformFramePixels(PlatformWindow* window, int width, int height, Platform
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
     if (surface == nullptr) {
-        std::fprintf(stderr, "tamberlo: the window has no framebuffer: %s\n", SDL_GetError());
+        if (!window->isFramebufferMissing)
+            std::fprintf(stderr, "tamberlo: the window has no framebuffer: %s\n", SDL_GetError());
+        window->isFramebufferMissing = true;
         return false;
     }
     window->isDrawnAside = surface->w != width || surface->h != height || !isFrameFormat(surface->format->format);

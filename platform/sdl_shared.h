@@ -26,6 +26,7 @@ struct PlatformWindow {
     // through SDL's window framebuffer, straight when its size and format
     // are the frame's, else through the frame drawn here first.
     bool isWithoutGl = false;
+    bool isFramebufferMissing = false;  // said once on stderr
     WaylandFrame* wayland = nullptr;
     std::vector<std::uint32_t> asideFrame;
     int asideWidth = 0, asideHeight = 0;

@@ -157,6 +157,11 @@ const char* sdlMissingInContext()
 
 PlatformContext* platformCreateContext(PlatformWindow* window)
 {
+    // SDL allows no GL on a window that shows a framebuffer.
+    if (window->isWithoutGl) {
+        std::fprintf(stderr, "tamberlo: a window made to be shown without GL gets no GL context\n");
+        return nullptr;
+    }
     if (window->isForeign)
         return glxCreateContext(window);
     SDL_GLContext context = SDL_GL_CreateContext(window->sdl);

@@ -99,6 +99,24 @@ TEST(FramePixels, TheOwnWindowShowsTheFrameExactlyAndBlackBeyondASmallerOne)
     platformStopVideo();
 }
 
+// SDL allows a window its framebuffer or GL, never both.
+TEST(FramePixels, AWindowIsShownEitherWithGlOrWithout)
+{
+    ASSERT_TRUE(platformStartVideo());
+    PlatformWindow* withGl = platformCreateWindow("With GL", 64, 48, false, nullptr, true);
+    PlatformWindow* withoutGl = platformCreateWindow("Without GL", 64, 48, false, nullptr, false);
+    ASSERT_NE(withGl, nullptr);
+    ASSERT_NE(withoutGl, nullptr);
+    PlatformPixels p;
+    EXPECT_FALSE(platformFramePixels(withGl, 64, 48, &p));
+    EXPECT_EQ(p.pixels, nullptr);
+    EXPECT_EQ(platformCreateContext(withoutGl), nullptr);
+    EXPECT_TRUE(platformFramePixels(withoutGl, 64, 48, &p));
+    platformDestroyWindow(withoutGl);
+    platformDestroyWindow(withGl);
+    platformStopVideo();
+}
+
 TEST(FramePixels, AForeignWindowShowsTheFrameExactlyAndFollowsItsSize)
 {
     X11Screen screen;
