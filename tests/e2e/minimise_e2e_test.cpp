@@ -66,7 +66,7 @@ TEST_F(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
     screen.key(framed, "p");
     char name[64];
     std::snprintf(name, sizeof name, "/snap_%03d_x_%03d_1.png", width, height);
-    const bool snapped = waitUntil(10.0, [&] { return fileExists(program->directory() + name); });
+    const bool snapped = waitUntil(kSnapshotSeconds, [&] { return fileExists(program->directory() + name); });
 
     std::printf("CPU over 3 s: rendering %.2f s, minimised %.2f s, resized while minimised %.2f s, restored %.2f s; "
                 "clear colour after restore %.4f\n",
@@ -124,7 +124,7 @@ TEST_P(MinimisedEnding, ExitsWithZeroAndNoXErrorThoughTheWakeUpArrivesAfterTheWi
         ASSERT_EQ(std::system(("xdotool key --window " + std::to_string(framed) + " p").c_str()), 0);
         char name[64];
         std::snprintf(name, sizeof name, "/snap_%03d_x_%03d_1.png", g.width, g.height);
-        EXPECT_TRUE(waitUntil(10.0, [&] { return fileExists(program->directory() + name); }))
+        EXPECT_TRUE(waitUntil(kSnapshotSeconds, [&] { return fileExists(program->directory() + name); }))
             << "P while minimised saved nothing";
         ASSERT_TRUE(waitUntilIdle(program->pid(), 10.0)) << "busy after the snapshot";
     }

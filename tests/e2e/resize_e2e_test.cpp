@@ -60,7 +60,7 @@ protected:
     {
         screen.key(window, "p");
         const std::string path = program->directory() + snapshotName(width, height, ++snapshots);
-        if (!waitUntil(10.0, [&] { return fileExists(path); })) {
+        if (!waitUntil(kSnapshotSeconds, [&] { return fileExists(path); })) {
             PngFile missing;
             missing.error = "no snapshot " + path + " (the view is not that size)";
             return missing;

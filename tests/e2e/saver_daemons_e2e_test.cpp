@@ -113,7 +113,9 @@ TEST_P(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
     ASSERT_EQ(home.run({"xscreensaver-command", "-activate"}), 0);
     const pid_t first = waitForDisplayMode(home, 20.0);
     ASSERT_NE(first, 0) << "xscreensaver started no display mode\n" << fileText(home.path() + "/xscreensaver.log");
-    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, givenWindow(screen, first)); }))
+    // xscreensaver-gfx and the program start one after the other: on a
+    // busy machine, under the sanitizers, that takes a while.
+    ASSERT_TRUE(waitUntil(60.0, [&] { return isDrawn(screen, givenWindow(screen, first)); }))
         << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xscreensaver.log");
 
     // Choosing a display mode afresh ends the running one, which

@@ -121,13 +121,13 @@ TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
     ASSERT_TRUE(waitUntil(10.0, [&] { return shooter.taken() > 0; })) << "no screenshot";
     screen.key(window, "p");
     const std::string first = snapshotPath(*program, screen.width(), screen.height(), 1);
-    const bool saved = waitForFile(first, 10.0);
+    const bool saved = waitForFile(first, kSnapshotSeconds);
     shooter.stop();
     ASSERT_TRUE(saved) << first << "\n" << program->errorOutput();
 
     screen.key(window, "p");
     const std::string second = snapshotPath(*program, screen.width(), screen.height(), 2);
-    EXPECT_TRUE(waitForFile(second, 10.0)) << second;
+    EXPECT_TRUE(waitForFile(second, kSnapshotSeconds)) << second;
 
     const PngFile png = readPng(first);
     ASSERT_TRUE(png.isRead) << png.error;
@@ -186,7 +186,7 @@ TEST_F(SnapshotEndToEnd, OnTheCpuTheSnapshotIsTheShownFrameByteForByte)
     ASSERT_TRUE(waitUntil(10.0, [&] { return shooter.taken() > 0; })) << "no screenshot";
     screen.key(window, "p");
     const std::string path = snapshotPath(*program, screen.width(), screen.height(), 1);
-    const bool saved = waitForFile(path, 10.0);
+    const bool saved = waitForFile(path, kSnapshotSeconds);
     const int takenWhenSaved = shooter.taken();
     waitUntil(10.0, [&] { return shooter.taken() >= takenWhenSaved + 10; });
     shooter.stop();

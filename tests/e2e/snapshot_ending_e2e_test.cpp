@@ -89,7 +89,7 @@ protected:
     void expectCleanExit(Program& program, int signal = 0)
     {
         int code = -1;
-        ASSERT_TRUE(program.waitForExit(20.0, &code)) << "the run did not end";
+        ASSERT_TRUE(program.waitForExit(kSnapshotSeconds, &code)) << "the run did not end";
         EXPECT_EQ(code, signal == 0 ? 0 : -1000 - signal) << program.errorOutput();
         EXPECT_EQ(program.errorOutput().find("snapshot"), std::string::npos) << program.errorOutput();
     }
@@ -186,7 +186,7 @@ TEST_F(SnapshotEnding, PWhileMinimisedThenCloseSavesAPictureOfTheWindow)
     const std::string command = "xdotool key --window " + std::to_string(framed) + " p";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string name = snapshotName(g.width, g.height, 1);
-    EXPECT_TRUE(waitUntil(10.0, [&] { return fileExists(program.directory() + "/" + name); }))
+    EXPECT_TRUE(waitUntil(kSnapshotSeconds, [&] { return fileExists(program.directory() + "/" + name); }))
         << "nothing saved while minimised";
     screen.requestClose(framed);
     expectCleanExit(program);

@@ -6,6 +6,12 @@
 #include <string>
 #include <thread>
 
+// The snapshot's writer runs below the picture's priority, taking the time
+// the frames leave: on a busy machine, the more so under the sanitizers, a
+// file may take many seconds to appear, and a run many seconds to end after
+// its writes.
+constexpr double kSnapshotSeconds = 60.0;
+
 inline void pauseFor(double seconds)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

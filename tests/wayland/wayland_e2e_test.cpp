@@ -98,7 +98,7 @@ TEST_P(WaylandEndToEnd, ShowsThePictureWritesASnapshotOnPAndExitsWithZeroWhenClo
     // The virtual keyboard needs a moment before the window has its focus.
     ASSERT_EQ(sway.client({"wtype", "-s", "1500", "p"}), 0) << sway.log();
     std::string snapshot;
-    EXPECT_TRUE(waitUntil(15.0, [&] { return !(snapshot = snapshotIn(program.directory())).empty(); }))
+    EXPECT_TRUE(waitUntil(kSnapshotSeconds, [&] { return !(snapshot = snapshotIn(program.directory())).empty(); }))
         << "P wrote no snapshot\n"
         << program.errorOutput();
     if (!snapshot.empty()) {
