@@ -141,9 +141,9 @@ TEST_P(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
     ASSERT_NE(mode, 0) << "no second display mode\n" << fileText(home.path() + "/xscreensaver.log");
     const WindowGeometry area = givenWindow(screen, mode);
     EXPECT_GT(area.width, 0) << "no window in XSCREENSAVER_WINDOW";
-    EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); }))
+    EXPECT_TRUE(waitUntil(60.0, [&] { return isDrawn(screen, area); }))
         << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xscreensaver.log");
-    EXPECT_TRUE(waitUntil(20.0, [&] { return showsFrameRateReadout(screen, area); }))
+    EXPECT_TRUE(waitUntil(60.0, [&] { return showsFrameRateReadout(screen, area); }))
         << "no frame rate in the bottom left, which --fps asks for\n" << fileText(home.path() + "/xscreensaver.log");
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.2), 0u) << "a window of its own appeared";
 

@@ -4,6 +4,7 @@
 #include "on_test_display.h"
 #include "program.h"
 #include "test_window.h"
+#include "unprivileged.h"
 #include "waiting.h"
 #include "x11_screen.h"
 
@@ -11,8 +12,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <tuple>
 
 // Last: its macros would spoil the test framework's names.
 #include <X11/Xlib.h>
@@ -76,15 +81,22 @@ void PrintTo(const ScreenCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class WindowOnTheSecondScreen : public TwoScreens, public ::testing::WithParamInterface<ScreenCase> {};
+// Each drawn by GL and by the CPU renderer: auto takes the CPU on a
+// software GL, and only GL needs a context made for the window's screen.
+const auto kRenderers = ::testing::Values("gl", "cpu");
+
+class WindowOnTheSecondScreen : public TwoScreens,
+                                public ::testing::WithParamInterface<std::tuple<ScreenCase, const char*>> {};
 
 TEST_P(WindowOnTheSecondScreen, IsDrawn)
 {
-    const ScreenCase& c = GetParam();
+    const ScreenCase& c = std::get<0>(GetParam());
+    const std::string renderer = std::get<1>(GetParam());
     const auto target = onScreen<SecondScreenWindow>(1);
     ASSERT_TRUE(target->isOpen());
-    const std::vector<std::string> arguments =
+    std::vector<std::string> arguments =
         c.throughRoot ? std::vector<std::string>{"--root"} : std::vector<std::string>{"--window-id", target->hexId()};
+    arguments.insert(arguments.end(), {"--renderer", renderer});
     Program program({"DISPLAY=" + screenName(c.namedScreen), "XSCREENSAVER_WINDOW=" + target->hexId()},
                     arguments);
     const WindowGeometry area{30, 40, 320, 240};
@@ -99,14 +111,22 @@ TEST_P(WindowOnTheSecondScreen, IsDrawn)
 
 INSTANTIATE_TEST_SUITE_P(
     Saver, WindowOnTheSecondScreen,
-    ::testing::Values(ScreenCase{"ByIdWithTheFirstScreenNamed", 0, false},
-                      ScreenCase{"ByIdWithItsScreenNamed", 1, false},
-                      ScreenCase{"ThroughRootWithItsScreenNamed", 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(ScreenCase{"ByIdWithTheFirstScreenNamed", 0, false},
+                                         ScreenCase{"ByIdWithItsScreenNamed", 1, false},
+                                         ScreenCase{"ThroughRootWithItsScreenNamed", 1, true}),
+                       kRenderers),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    });
 
-TEST_F(TwoScreens, TheDesktopProgramOpensOnTheScreenDisplayNames)
+class TwoScreensDrawnBy : public TwoScreens, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Renderer, TwoScreensDrawnBy, kRenderers,
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_P(TwoScreensDrawnBy, TheDesktopProgramOpensOnTheScreenDisplayNames)
 {
-    Program program({"DISPLAY=" + screenName(1)});
+    Program program({"DISPLAY=" + screenName(1)}, {"--renderer", GetParam()});
     const Window window = second->waitForWindow("Tamberlo", 20.0);
     ASSERT_NE(window, 0u) << "no window on screen 1\n" << program.errorOutput();
     const WindowGeometry g = second->geometry(window);
@@ -119,6 +139,64 @@ TEST_F(TwoScreens, TheDesktopProgramOpensOnTheScreenDisplayNames)
     int code = -1;
     ASSERT_TRUE(program.waitForExit(20.0, &code));
     EXPECT_EQ(code, 0) << program.errorOutput();
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// XScreenSaver runs one display mode for each screen, each with DISPLAY
+// naming its screen and a window of its own there.
+TEST_P(TwoScreensDrawnBy, XScreenSaverHasItDrawnOnEveryScreen)
+{
+    ASSERT_EQ(std::system("command -v xscreensaver >/dev/null 2>&1"), 0)
+        << "scripts/deps.sh test installs xscreensaver";
+    UnprivilegedHome home;
+    home.write(".xscreensaver",
+               "mode: one\n"
+               "selected: 0\n"
+               "splash: False\n"
+               "lock: False\n"
+               "fade: False\n"
+               "unfade: False\n"
+               "dpmsEnabled: False\n"
+               "timeout: 0:30:00\n"
+               "programs: \\\n"
+               "  GL: " + home.program() + " --root --renderer " + GetParam() + " \\n\n");
+    const pid_t daemon = home.start({"xscreensaver", "--no-splash", "--verbose"}, {}, "xscreensaver.log");
+    const std::string log = home.path() + "/xscreensaver.log";
+    ASSERT_TRUE(waitUntil(20.0, [&] { return home.run({"xscreensaver-command", "-version"}) == 0; }))
+        << fileText(log);
+    ASSERT_EQ(home.run({"xscreensaver-command", "-activate"}), 0);
+
+    std::vector<pid_t> modes;
+    EXPECT_TRUE(waitUntil(20.0, [&] {
+        modes = processesOf(home.program());
+        return modes.size() == 2;
+    })) << modes.size() << " display modes running\n" << fileText(log);
+    bool seen[2] = {false, false};
+    for (const pid_t mode : modes) {
+        const std::string named = environmentOf(mode, "DISPLAY");
+        const int number = named.size() > 2 && named.compare(named.size() - 2, 2, ".1") == 0 ? 1 : 0;
+        SCOPED_TRACE("the display mode on screen " + std::to_string(number));
+        seen[number] = true;
+        X11Screen& on = number == 1 ? *second : screen;
+        const WindowGeometry area = on.geometry(std::strtoul(environmentOf(mode, "XSCREENSAVER_WINDOW").c_str(),
+                                                             nullptr, 0));
+        EXPECT_GT(area.width, 0) << "no window of its screen in XSCREENSAVER_WINDOW";
+        EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(on, area); })) << fileText(log);
+    }
+    EXPECT_TRUE(seen[0] && seen[1]) << "not one display mode on each screen";
+    EXPECT_EQ(fileText(log).find("crashed"), std::string::npos) << fileText(log);
+    EXPECT_EQ(processesOf(home.program()).size(), 2u) << fileText(log);
+
+    home.run({"xscreensaver-command", "-deactivate"});
+    kill(daemon, SIGTERM);
+    waitpid(daemon, nullptr, 0);
 }
 
 }  // namespace

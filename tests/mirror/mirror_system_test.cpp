@@ -38,22 +38,6 @@ TEST_F(MirrorSystemTest, StartsWithTheFifteenDegreeWedge)
     EXPECT_EQ(depthFunction, GL_LEQUAL);
 }
 
-TEST_F(MirrorSystemTest, ConstructionsWithinOneSecondDrawTheSameSequence)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::time_t start = std::time(nullptr);
-        MirrorSystem a(kWidth, kHeight);
-        const int drawnA = nextRandom();
-        MirrorSystem b(kWidth, kHeight);
-        const int drawnB = nextRandom();
-        if (std::time(nullptr) == start) {
-            EXPECT_EQ(drawnA, drawnB);
-            return;
-        }
-    }
-    FAIL() << "could not build two mirror systems within one second";
-}
-
 TEST_F(MirrorSystemTest, ReshapeChangesOnlyTheViewAndStaysFiniteAtZeroHeight)
 {
     MirrorSystem ms(kWidth, kHeight);
@@ -109,6 +93,25 @@ TEST_F(MirrorSystemTest, SeedsWithTheTimeModulo256AndDiscardsTheFirstDraw)
     const double spin = 720.0 * frand();
     EXPECT_EQ(at42.spriteSize, static_cast<float>(size));
     EXPECT_EQ(at42.spriteSpin, static_cast<float>(spin));
+}
+
+// By default the seed is the real calendar's second: a construction draws
+// what one at a chosen calendar time within its own span draws. A busy
+// machine may take more than a second to build one, so the span is read
+// around it rather than hoped to stay within one second.
+TEST_F(MirrorSystemTest, ByDefaultSeedsFromTheCalendarSecondOfItsConstruction)
+{
+    const std::time_t before = std::time(nullptr);
+    FirstDraws drawn;
+    {
+        MirrorSystem ms(kWidth, kHeight);
+        drawn = {ms.scene->spriteSize, ms.scene->spriteSpin};
+    }
+    const std::time_t after = std::time(nullptr);
+    bool found = false;
+    for (std::time_t t = before; t <= after && !found; ++t)
+        found = constructedAt(t, kWidth, kHeight) == drawn;
+    EXPECT_TRUE(found) << drawn << " is no draw of a calendar second from " << before << " to " << after;
 }
 
 }  // namespace
