@@ -10,14 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Under the leak check: SDL 2.26's Wayland back end keeps each output's
-// record past SDL_Quit (tests/sanitizer/lsan-sdl-wayland.supp, which the
-// program's own run on Wayland is given); this test is that client itself.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libSDL2-2.0.so\n";
-}
-
 namespace {
 
 std::uint32_t patternAt(int x, int y, int frame)
