@@ -15,7 +15,7 @@ constexpr int kSnapshotNameSize = 64;
 void formatSnapshotName(char (&name)[kSnapshotNameSize], int width, int height, int number);
 
 // How long a snapshot waits for the oldest of those in flight to be saved,
-// and how long the end of the run waits for all of them.
+// and how long the end of the run waits for the next of them to be saved.
 constexpr double kSnapshotRoomSeconds = 10.0;
 constexpr double kSnapshotFinishSeconds = 10.0;
 
@@ -29,6 +29,7 @@ void writeSnapshot(const MirrorState& ms);
 // words, top row first, stride words from one row to the next. No GL.
 void writeSnapshot(const MirrorState& ms, const std::uint32_t* pixels, int stride);
 
-// Waits, at most seconds, until every snapshot handed over is saved; true
-// when they all are. One line of stderr for each that is not.
+// Waits until every snapshot handed over is saved, giving each at most
+// seconds after the one before; true when they all are. One line of stderr
+// for each that is not.
 bool finishSnapshots(double seconds = kSnapshotFinishSeconds);

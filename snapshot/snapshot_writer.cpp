@@ -63,7 +63,13 @@ void SnapshotWriter::submit(SnapshotFrame frame)
 bool SnapshotWriter::finish(double seconds)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (changed_.wait_for(lock, secondsOf(seconds), [this] { return inFlight() == 0; }))
+    // A busy machine may take long over several frames: only a writer that
+    // saves none for that long is given up on, not one that is merely slow.
+    for (int left = inFlight(); left > 0; left = inFlight()) {
+        if (!changed_.wait_for(lock, secondsOf(seconds), [&] { return inFlight() < left; }))
+            break;
+    }
+    if (inFlight() == 0)
         return true;
     for (int i = inFlight(); i > 0; --i)
         std::fprintf(stderr, "tamberlo: snapshot not written: the program ended before it was saved\n");

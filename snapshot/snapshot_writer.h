@@ -25,9 +25,9 @@ public:
     bool waitForRoom(double seconds);
     // Hands a frame over; the writer frees its pixels once it is saved.
     void submit(SnapshotFrame frame);
-    // Waits, at most seconds, until every frame handed over is saved. False
-    // when some are not by then, each told on one line of stderr; those not
-    // yet begun are dropped.
+    // Waits until every frame handed over is saved, as long as each is saved
+    // within seconds of the one before. False when one is not, each frame
+    // left told on one line of stderr; those not yet begun are dropped.
     bool finish(double seconds);
 
 private:
