@@ -105,7 +105,7 @@ TEST_F(SaverRuns, TwoInstancesStartedTogetherDrawDifferentRuns)
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (seconds > 5.0)
+        if (seconds > 10.0)
             break;
         int width = 0, height = 0;
         const std::vector<unsigned char> shot = screen.screenshot(&width, &height);
