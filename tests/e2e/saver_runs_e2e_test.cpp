@@ -3,7 +3,8 @@
 //
 // Two instances of one run show the same picture shifted in time by the
 // difference of their starts. So the two windows are shot together, again
-// and again for a few seconds, and each shot of the second is compared with
+// and again for ten seconds (a slow build draws few frames in less), and
+// each shot of the second is compared with
 // the shot of the first taken that shift later, for every shift up to two
 // seconds: one run twice has a shift at which every pair is alike. Pictures
 // are compared as 8 x 8-pixel block means of their luminance, which a frame's
