@@ -191,10 +191,11 @@ long differingPixels(const std::vector<unsigned char>& picture, const std::vecto
 }
 
 // Drawn on the CPU, the snapshot is the very frame the window shows: one
-// of the screens taken from P on holds it to the byte.
+// of the screens taken from P on holds it to the byte. At five frames a
+// second each frame stays up long enough for a slow build's shots to catch.
 TEST_F(SnapshotEndToEnd, OnTheCpuTheSnapshotIsTheShownFrameByteForByte)
 {
-    const Window window = start({}, {"--renderer", "cpu"});
+    const Window window = start({}, {"--renderer", "cpu", "--delay", "200000"});
     ASSERT_NE(window, 0u);
     int width = 0, height = 0;
     ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, {0, 0, screen.width(), screen.height()}); }))
