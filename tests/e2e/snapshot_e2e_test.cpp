@@ -129,7 +129,9 @@ using SnapshotEndToEnd = RunningProgram;
 
 TEST_F(SnapshotEndToEnd, PSavesTheFrameOnScreenTheRightWayUp)
 {
-    const Window window = start();
+    // Five frames a second: each stays up long enough for a slow build's
+    // shots to catch it.
+    const Window window = start({}, {"--delay", "200000"});
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(waitForFrames(window, 3, 20.0)) << "no frames drawn";
 
