@@ -162,7 +162,7 @@ TEST_P(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
                                      << fileText(home.path() + "/xscreensaver.log");
 
     kill(daemon, SIGTERM);
-    waitpid(daemon, nullptr, 0);
+    reapWithin(daemon, 20.0);
 }
 
 TEST_P(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
@@ -282,7 +282,7 @@ TEST_F(ScreenSaverDaemon, XScreenSaverIsHeldOffWhileTheDesktopProgramHasTheFocus
     kill(program, SIGTERM);
     waitpid(program, nullptr, 0);
     kill(daemon, SIGTERM);
-    waitpid(daemon, nullptr, 0);
+    reapWithin(daemon, 20.0);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "unprivileged.h"
 
+#include "waiting.h"
+
+#include <csignal>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -136,13 +140,20 @@ pid_t UnprivilegedHome::start(const std::vector<std::string>& command, const std
     _exit(127);
 }
 
+int reapWithin(pid_t pid, double seconds)
+{
+    int status = 0;
+    if (!waitUntil(seconds, [&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int UnprivilegedHome::run(const std::vector<std::string>& command)
 {
-    const pid_t pid = start(command, {}, "commands.log");
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return reapWithin(start(command, {}, "commands.log"), 30.0);
 }
 
 std::vector<pid_t> processesOf(const std::string& path)

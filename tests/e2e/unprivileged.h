@@ -43,3 +43,8 @@ std::vector<pid_t> processesOf(const std::string& path);
 std::string environmentOf(pid_t pid, const std::string& name);
 // A process that has ended: gone, or a zombie waiting for its parent.
 bool hasEnded(pid_t pid);
+
+// The exit status of the child pid, -1 when it ended otherwise; one that has
+// not ended within seconds is killed, so that a hung peer fails the test
+// instead of hanging it.
+int reapWithin(pid_t pid, double seconds);

@@ -196,7 +196,7 @@ TEST_P(TwoScreensDrawnBy, XScreenSaverHasItDrawnOnEveryScreen)
 
     home.run({"xscreensaver-command", "-deactivate"});
     kill(daemon, SIGTERM);
-    waitpid(daemon, nullptr, 0);
+    reapWithin(daemon, 20.0);
 }
 
 }  // namespace
