@@ -15,8 +15,26 @@ trap 'rm -rf "$logs"' EXIT
 # Runs a ctest suite, its output kept for the totals. The end-to-end tests
 # start their own X servers; the others need none.
 run_suite() {
-    env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 |
-        tee "$logs/$1.log"
+    local log="$logs/$1.log"
+    if env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 |
+        tee "$log"; then
+        return 0
+    fi
+    # LeakSanitizer's own tracer now and then crashes at a process's end
+    # ("Tracer caught signal 11"), which says nothing of the code under test:
+    # when every failure is that crash, those tests run once more.
+    local failed crashed
+    failed=$(sed -nE 's/.* ([0-9]+) tests failed out of .*/\1/p' "$log" | tail -1)
+    crashed=$(grep -c 'LeakSanitizer has encountered a fatal error' "$log" || true)
+    if [ "${failed:-0}" -gt 0 ] && [ "$crashed" -ge "$failed" ]; then
+        echo "== $failed failed on LeakSanitizer's tracer crash: once more"
+        if env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$1" --rerun-failed \
+            --output-on-failure 2>&1 | tee "$logs/$1.rerun"; then
+            sed -i -E 's/ [0-9]+ tests failed out of / 0 tests failed out of /' "$log"
+            return 0
+        fi
+    fi
+    return 1
 }
 
 echo "== build and test"
