@@ -16,25 +16,8 @@ trap 'rm -rf "$logs"' EXIT
 # start their own X servers; the others need none.
 run_suite() {
     local log="$logs/$1.log"
-    if env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 |
-        tee "$log"; then
-        return 0
-    fi
-    # LeakSanitizer's own tracer now and then crashes at a process's end
-    # ("Tracer caught signal 11"), which says nothing of the code under test:
-    # when every failure is that crash, those tests run once more.
-    local failed crashed
-    failed=$(sed -nE 's/.* ([0-9]+) tests failed out of .*/\1/p' "$log" | tail -1)
-    crashed=$(grep -c 'LeakSanitizer has encountered a fatal error' "$log" || true)
-    if [ "${failed:-0}" -gt 0 ] && [ "$crashed" -ge "$failed" ]; then
-        echo "== $failed failed on LeakSanitizer's tracer crash: once more"
-        if env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$1" --rerun-failed \
-            --output-on-failure 2>&1 | tee "$logs/$1.rerun"; then
-            sed -i -E 's/ [0-9]+ tests failed out of / 0 tests failed out of /' "$log"
-            return 0
-        fi
-    fi
-    return 1
+    env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 |
+        tee "$log"
 }
 
 echo "== build and test"
@@ -46,7 +29,11 @@ echo "== build and test under the sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMBERLO_SANITIZE=ON -DTAMBERLO_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 export LD_PRELOAD="$root/build-sanitize/tests/sanitizer/keep_gl_driver_loaded.so"
-export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0"
+# The sanitizers' record of dynamic TLS goes wrong for LLVM's thread_local
+# when llvmpipe compiles on the main thread, and the leak check then scans a
+# made-up range and crashes ("Tracer caught signal 11"). Glibc's own blocks
+# stay reachable through the thread's DTV, so nothing is lost by skipping it.
+export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run_suite build-sanitize
