@@ -1,4 +1,6 @@
-// The scalar kernel under another name, for tamberlo-cpu-bench to build with
+// The scalar kernel under other names, for tamberlo-cpu-bench to build with
 // the processor's own instruction set: what the compiler alone gives.
 #define drawRectScalar drawRectScalarNative
+#define drawBackdropScalar drawBackdropScalarNative
+#define drawSpritesScalar drawSpritesScalarNative
 #include "cpu/scalar_kernel.cpp"

@@ -52,10 +52,18 @@ bool passes(const PixelPlane& p, float x, float y)
     return p.a * x + p.b * y + p.c >= 0.0f;
 }
 
+std::uint32_t packed(const Colour& d)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(d.r) << 16 | static_cast<std::uint32_t>(d.g) << 8 |
+           static_cast<std::uint32_t>(d.b);
+}
+
 }  // namespace
 
-void drawRectScalar(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
-                    int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
+// Gradient, both cloud layers and the logo, written over whatever the
+// rectangle held.
+void drawBackdropScalar(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top,
+                        int right, int bottom)
 {
     const GradientPlan& g = plan.gradient;
     for (int row = top; row < bottom; ++row) {
@@ -70,6 +78,23 @@ void drawRectScalar(const FramePlan& plan, const FrameTextures& textures, const 
             blendQuad(plan.clouds[0], *textures.clouds, x, y, d);
             blendQuad(plan.clouds[1], *textures.clouds, x, y, d);
             blendQuad(plan.logo, *textures.logo, x, y, d);
+            out[column] = packed(d);
+        }
+    }
+}
+
+// The listed sprite placements, in order, over what the rectangle holds.
+void drawSpritesScalar(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
+                       int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
+{
+    for (int row = top; row < bottom; ++row) {
+        std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+        const float y = static_cast<float>(row);
+        for (int column = left; column < right; ++column) {
+            const float x = static_cast<float>(column);
+            const std::uint32_t word = out[column];
+            Colour d{static_cast<int>(word >> 16 & 255), static_cast<int>(word >> 8 & 255),
+                     static_cast<int>(word & 255)};
             for (int i = 0; i < nbrPlacements; ++i) {
                 const SpritePlacement& p = plan.placements[placements[i]];
                 if (plan.isClipped) {
@@ -79,8 +104,14 @@ void drawRectScalar(const FramePlan& plan, const FrameTextures& textures, const 
                 }
                 blendQuad(p.quad, *textures.picture, x, y, d);
             }
-            out[column] = 0xFF000000u | static_cast<std::uint32_t>(d.r) << 16 | static_cast<std::uint32_t>(d.g) << 8 |
-                          static_cast<std::uint32_t>(d.b);
+            out[column] = packed(d);
         }
     }
+}
+
+void drawRectScalar(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
+                    int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
+{
+    drawBackdropScalar(plan, textures, frame, left, top, right, bottom);
+    drawSpritesScalar(plan, textures, placements, nbrPlacements, frame, left, top, right, bottom);
 }

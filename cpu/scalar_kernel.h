@@ -34,3 +34,10 @@ struct FrameTextures {
 // the frame is; the vector kernels must agree with it.
 void drawRectScalar(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
                     int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom);
+
+// Its two halves: the backdrop is written over whatever the rectangle held,
+// the sprites are blended over what is there.
+void drawBackdropScalar(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top,
+                        int right, int bottom);
+void drawSpritesScalar(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
+                       int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom);
