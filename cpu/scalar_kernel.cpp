@@ -47,6 +47,24 @@ void blendQuad(const TexturedQuad& q, const MipTexture& t, float x, float y, Col
     d.b = blendByte(rgb[2], alpha, d.b);
 }
 
+// A sprite's texel times its quad's colour, byte by byte, as the 8-bit path
+// modulates, blended over the pixel with source alpha and one minus source
+// alpha.
+void blendSprite(const SpritePlacement& p, const MipTexture& t, float x, float y, Colour& d)
+{
+    const TexturedQuad& q = p.quad;
+    if (!isInside(q, x, y))
+        return;
+    const float u = evaluate(q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, x, y);
+    const float v = evaluate(q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, x, y);
+    const TexelBytes texel = filteredTexel(t, levelPair(t, q.hasMipmaps, q.lod), u, v);
+    auto byte = [&](int shift) { return static_cast<int>(p.modulation >> shift & 255); };
+    const int alpha = mulByte(texel.a, byte(24));
+    d.r = blendByte(mulByte(texel.r, byte(16)), alpha, d.r);
+    d.g = blendByte(mulByte(texel.g, byte(8)), alpha, d.g);
+    d.b = blendByte(mulByte(texel.b, byte(0)), alpha, d.b);
+}
+
 bool passes(const PixelPlane& p, float x, float y)
 {
     return p.a * x + p.b * y + p.c >= 0.0f;
@@ -102,7 +120,7 @@ void drawSpritesScalar(const FramePlan& plan, const FrameTextures& textures, con
                     if (!passes(copy.planes[0], x, y) || !passes(copy.planes[1], x, y))
                         continue;
                 }
-                blendQuad(p.quad, *textures.picture, x, y, d);
+                blendSprite(p, *textures.picture, x, y, d);
             }
             out[column] = packed(d);
         }
