@@ -1,5 +1,6 @@
 #include "cpu/scalar_kernel.h"
 
+#include "cpu/backdrop_layer.h"
 #include "cpu/blend.h"
 #include "cpu/cpu_frame.h"
 #include "cpu/frame_plan.h"
@@ -47,6 +48,19 @@ void blendQuad(const TexturedQuad& q, const MipTexture& t, float x, float y, Col
     d.b = blendByte(rgb[2], alpha, d.b);
 }
 
+// A quad of an alpha texture: its own colour, the texture's alpha scaled
+// by its opacity, blended over the pixel.
+void blendLayer(const TexturedQuad& q, const BackdropLayer& l, const MipTexture& t, int column, int row, Colour& d)
+{
+    if (!isInside(q, static_cast<float>(column), static_cast<float>(row)))
+        return;
+    const int texture = filteredAlpha(t, l.levels, fixedAt(l.map.u, column, row), fixedAt(l.map.v, column, row), l.map);
+    const int alpha = mulByte(l.opacity, texture);
+    d.r = blendByte(l.rgb[0], alpha, d.r);
+    d.g = blendByte(l.rgb[1], alpha, d.g);
+    d.b = blendByte(l.rgb[2], alpha, d.b);
+}
+
 bool passes(const PixelPlane& p, float x, float y)
 {
     return p.a * x + p.b * y + p.c >= 0.0f;
@@ -65,19 +79,23 @@ std::uint32_t packed(const Colour& d)
 void drawBackdropScalar(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top,
                         int right, int bottom)
 {
-    const GradientPlan& g = plan.gradient;
+    const PixelMap& toParameter = plan.gradient.toParameter;
+    const GradientBytes g = gradientBytes(plan.gradient);
+    const BackdropLayer clouds[2] = {backdropLayer(plan.clouds[0], *textures.clouds),
+                                     backdropLayer(plan.clouds[1], *textures.clouds)};
+    const BackdropLayer logo = backdropLayer(plan.logo, *textures.logo);
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
         const float y = static_cast<float>(row);
+        const float rowParameter = toParameter.xy * y + toParameter.x0;
         for (int column = left; column < right; ++column) {
             const float x = static_cast<float>(column);
-            const float w = std::clamp(evaluate(g.toParameter.xx, g.toParameter.xy, g.toParameter.x0, x, y), 0.0f, 1.0f);
-            Colour d{roundToByte(255.0f * (g.dark[0] + w * (g.pale[0] - g.dark[0]))),
-                     roundToByte(255.0f * (g.dark[1] + w * (g.pale[1] - g.dark[1]))),
-                     roundToByte(255.0f * (g.dark[2] + w * (g.pale[2] - g.dark[2])))};
-            blendQuad(plan.clouds[0], *textures.clouds, x, y, d);
-            blendQuad(plan.clouds[1], *textures.clouds, x, y, d);
-            blendQuad(plan.logo, *textures.logo, x, y, d);
+            const float w = std::clamp(toParameter.xx * x + rowParameter, 0.0f, 1.0f);
+            Colour d{static_cast<int>(g.base[0] + w * g.slope[0]), static_cast<int>(g.base[1] + w * g.slope[1]),
+                     static_cast<int>(g.base[2] + w * g.slope[2])};
+            blendLayer(plan.clouds[0], clouds[0], *textures.clouds, column, row, d);
+            blendLayer(plan.clouds[1], clouds[1], *textures.clouds, column, row, d);
+            blendLayer(plan.logo, logo, *textures.logo, column, row, d);
             out[column] = packed(d);
         }
     }
