@@ -47,6 +47,7 @@ struct VectorLevel {
 struct VectorLayer {
     const TexturedQuad* quad;
     bool isDrawn;
+    bool isWhite;  // and drawn
     VectorLevel near, far;
     int farWeight;
     std::uint32_t colourRB, colourG;  // the colour's bytes in 16-bit fields
@@ -69,6 +70,7 @@ VectorLayer vectorLayer(const TexturedQuad& q, const MipTexture& t)
     VectorLayer l{};
     l.quad = &q;
     l.isDrawn = b.opacity > 0 && q.left < q.right && q.top < q.bottom;
+    l.isWhite = l.isDrawn && b.rgb[0] == 255 && b.rgb[1] == 255 && b.rgb[2] == 255;
     l.map = b.map;
     l.near = vectorLevel(t, b.map, b.levels.near);
     l.far = vectorLevel(t, b.map, b.levels.far);
@@ -79,11 +81,11 @@ VectorLayer vectorLayer(const TexturedQuad& q, const MipTexture& t)
     return l;
 }
 
-// mulByte on every 16-bit field.
+// mulByte on every 16-bit field: (t + (t >> 8)) >> 8 is t 257 / 65536,
+// floored, for every t a product of two bytes and 128 can be.
 HWY_INLINE V16 mulFields16(D16 d16, V16 a, V16 b)
 {
-    const V16 t = hn::Add(hn::Mul(a, b), hn::Set(d16, 128));
-    return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
+    return hn::MulHigh(hn::Add(hn::Mul(a, b), hn::Set(d16, 128)), hn::Set(d16, 257));
 }
 
 // lerpByte of the two 16-bit fields of each lane, the high one weighted by
@@ -127,7 +129,9 @@ HWY_INLINE VU bilinearAlpha(const VectorLevel& l, VU u, VU v)
 }
 
 // A quad of an alpha texture blended over the pixels' red and blue (rb) and
-// green (g) fields.
+// green (g) fields. A white one adds its alpha (mulByte(255, a) is a) and
+// cannot pass 255.
+template <bool kIsWhite>
 HWY_INLINE void blendLayer(const VectorLayer& l, VU u, VU v, const Pixels& p, MF all, VU& rb, VU& g)
 {
     const DF d;
@@ -146,11 +150,16 @@ HWY_INLINE void blendLayer(const VectorLayer& l, VU u, VU v, const Pixels& p, MF
     const V16 alpha = mulFields16(d16, hn::BitCast(d16, hn::Or(texture, hn::ShiftLeft<16>(texture))),
                                   hn::BitCast(d16, hn::Set(du, l.opacity)));
     const V16 inverse = hn::Sub(hn::Set(d16, 255), alpha);
-    const V16 top = hn::Set(d16, 255);
-    const V16 newRB = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourRB)), alpha),
-                                      mulFields16(d16, hn::BitCast(d16, rb), inverse)), top);
-    const V16 newG = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourG)), alpha),
-                                     mulFields16(d16, hn::BitCast(d16, g), inverse)), top);
+    V16 newRB = mulFields16(d16, hn::BitCast(d16, rb), inverse);
+    V16 newG = mulFields16(d16, hn::BitCast(d16, g), inverse);
+    if constexpr (kIsWhite) {
+        newRB = hn::Add(newRB, alpha);
+        newG = hn::Add(newG, hn::BitCast(d16, hn::And(hn::BitCast(du, alpha), hn::Set(du, 0xFFFF))));
+    } else {
+        const V16 top = hn::Set(d16, 255);
+        newRB = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourRB)), alpha), newRB), top);
+        newG = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourG)), alpha), newG), top);
+    }
     if (l.quad->coversView) {
         rb = hn::BitCast(du, newRB);
         g = hn::BitCast(du, newG);
@@ -198,6 +207,7 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
     const VectorLayer clouds[2] = {vectorLayer(plan.clouds[0], *textures.clouds),
                                    vectorLayer(plan.clouds[1], *textures.clouds)};
     const VectorLayer logo = vectorLayer(plan.logo, *textures.logo);
+    const bool isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];  // green as red
     const VF laneOffsets = hn::Iota(d, 0.0f);
     const VF perColumn = hn::Set(d, toParameter.xx);
     const VF columnStep = hn::Set(d, static_cast<float>(lanes));
@@ -218,12 +228,16 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
             const VU r = hn::BitCast(du, hn::ConvertTo(di, hn::Add(base[0], hn::Mul(w, slope[0]))));
             const VU b = hn::BitCast(du, hn::ConvertTo(di, hn::Add(base[2], hn::Mul(w, slope[2]))));
             VU rb = hn::Or(hn::ShiftLeft<16>(r), b);
-            VU green = hn::BitCast(du, hn::ConvertTo(di, hn::Add(base[1], hn::Mul(w, slope[1]))));
-            for (int i = 0; i < 2; ++i)
-                if (clouds[i].isDrawn)
-                    blendLayer(clouds[i], s[i].u, s[i].v, p, all, rb, green);
+            const VU green0 = isGreyish ? r : hn::BitCast(du, hn::ConvertTo(di, hn::Add(base[1], hn::Mul(w, slope[1]))));
+            VU green = green0;
+            for (int i = 0; i < 2; ++i) {
+                if (clouds[i].isWhite)
+                    blendLayer<true>(clouds[i], s[i].u, s[i].v, p, all, rb, green);
+                else if (clouds[i].isDrawn)
+                    blendLayer<false>(clouds[i], s[i].u, s[i].v, p, all, rb, green);
+            }
             if (rowMeetsLogo && column + lanes > plan.logo.left && column < plan.logo.right)
-                blendLayer(logo, s[2].u, s[2].v, p, all, rb, green);
+                blendLayer<false>(logo, s[2].u, s[2].v, p, all, rb, green);
             const VU word = hn::Or(hn::Or(rb, hn::ShiftLeft<8>(green)), opaque);
             storeRow(d, hn::BitCast(di, word), out, column, right, tail);
             for (Stepper& each : s)
