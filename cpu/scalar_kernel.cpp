@@ -29,25 +29,6 @@ bool isInside(const TexturedQuad& q, float x, float y)
     return std::abs(u) <= 1.0f && std::abs(v) <= 1.0f;
 }
 
-// The textured fragment of a quad under GL_MODULATE, blended over the pixel
-// with source alpha and one minus source alpha.
-void blendQuad(const TexturedQuad& q, const MipTexture& t, float x, float y, Colour& d)
-{
-    if (!isInside(q, x, y))
-        return;
-    const float u = evaluate(q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, x, y);
-    const float v = evaluate(q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, x, y);
-    const TexelBytes texel = filteredTexel(t, levelPair(t, q.hasMipmaps, q.lod), u, v);
-    const int tc[3] = {texel.r, texel.g, texel.b};
-    int rgb[3];
-    for (int c = 0; c < 3; ++c)
-        rgb[c] = roundToByte(q.colour[c] * static_cast<float>(tc[c]));
-    const int alpha = roundToByte(q.colour[3] * static_cast<float>(texel.a));
-    d.r = blendByte(rgb[0], alpha, d.r);
-    d.g = blendByte(rgb[1], alpha, d.g);
-    d.b = blendByte(rgb[2], alpha, d.b);
-}
-
 // A quad of an alpha texture: its own colour, the texture's alpha scaled
 // by its opacity, blended over the pixel.
 void blendLayer(const TexturedQuad& q, const BackdropLayer& l, const MipTexture& t, int column, int row, Colour& d)
@@ -59,6 +40,24 @@ void blendLayer(const TexturedQuad& q, const BackdropLayer& l, const MipTexture&
     d.r = blendByte(l.rgb[0], alpha, d.r);
     d.g = blendByte(l.rgb[1], alpha, d.g);
     d.b = blendByte(l.rgb[2], alpha, d.b);
+}
+
+// A sprite's texel times its quad's colour, byte by byte, as the 8-bit path
+// modulates, blended over the pixel with source alpha and one minus source
+// alpha.
+void blendSprite(const SpritePlacement& p, const MipTexture& t, float x, float y, Colour& d)
+{
+    const TexturedQuad& q = p.quad;
+    if (!isInside(q, x, y))
+        return;
+    const float u = evaluate(q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, x, y);
+    const float v = evaluate(q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, x, y);
+    const TexelBytes texel = filteredTexel(t, levelPair(t, q.hasMipmaps, q.lod), u, v);
+    auto byte = [&](int shift) { return static_cast<int>(p.modulation >> shift & 255); };
+    const int alpha = mulByte(texel.a, byte(24));
+    d.r = blendByte(mulByte(texel.r, byte(16)), alpha, d.r);
+    d.g = blendByte(mulByte(texel.g, byte(8)), alpha, d.g);
+    d.b = blendByte(mulByte(texel.b, byte(0)), alpha, d.b);
 }
 
 bool passes(const PixelPlane& p, float x, float y)
@@ -120,7 +119,7 @@ void drawSpritesScalar(const FramePlan& plan, const FrameTextures& textures, con
                     if (!passes(copy.planes[0], x, y) || !passes(copy.planes[1], x, y))
                         continue;
                 }
-                blendQuad(p.quad, *textures.picture, x, y, d);
+                blendSprite(p, *textures.picture, x, y, d);
             }
             out[column] = packed(d);
         }
