@@ -10,8 +10,8 @@
 // in bytes, its levels and its fixed-point texel map.
 
 struct GradientBytes {
-    // A channel is base + w slope, truncated: the rounded byte of the colour
-    // the parameter w (0 to 1) lerps to.
+    // A channel is base + w slope rounded to the nearest byte (an even one
+    // from half way): the colour the parameter w (0 to 1) lerps to.
     float base[3], slope[3];
 };
 
@@ -19,7 +19,7 @@ inline GradientBytes gradientBytes(const GradientPlan& g)
 {
     GradientBytes b{};
     for (int c = 0; c < 3; ++c) {
-        b.base[c] = 255.0f * g.dark[c] + 0.5f;
+        b.base[c] = 255.0f * g.dark[c];
         b.slope[c] = 255.0f * (g.pale[c] - g.dark[c]);
     }
     return b;

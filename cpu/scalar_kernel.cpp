@@ -90,8 +90,9 @@ void drawBackdropScalar(const FramePlan& plan, const FrameTextures& textures, Cp
         for (int column = left; column < right; ++column) {
             const float x = static_cast<float>(column);
             const float w = std::clamp(toParameter.xx * x + rowParameter, 0.0f, 1.0f);
-            Colour d{static_cast<int>(g.base[0] + w * g.slope[0]), static_cast<int>(g.base[1] + w * g.slope[1]),
-                     static_cast<int>(g.base[2] + w * g.slope[2])};
+            Colour d{static_cast<int>(std::nearbyint(g.base[0] + w * g.slope[0])),
+                     static_cast<int>(std::nearbyint(g.base[1] + w * g.slope[1])),
+                     static_cast<int>(std::nearbyint(g.base[2] + w * g.slope[2]))};
             blendLayer(plan.clouds[0], clouds[0], *textures.clouds, column, row, d);
             blendLayer(plan.clouds[1], clouds[1], *textures.clouds, column, row, d);
             blendLayer(plan.logo, logo, *textures.logo, column, row, d);

@@ -37,11 +37,14 @@ using D16 = hn::Repartition<std::uint16_t, DU>;
 using V16 = hn::Vec<D16>;
 using DS16 = hn::Repartition<std::int16_t, DU>;
 
-// One mip level of a layer, as the loop reads it.
+// One mip level of a layer, as the loop reads it. The layer's coordinates
+// come with the near level's half texel taken off already.
 struct VectorLevel {
     const std::int32_t* quads;
-    std::uint32_t halfU, halfV, maskU, maskV;
+    std::uint32_t fromNearU, fromNearV;  // added to reach this level's texels
+    std::uint32_t maskU, maskV;
     int shiftU, weightShiftU, shiftV, weightShiftV, widthShift;
+    bool isMasked;  // a side of one texel: the shift alone does not wrap
 };
 
 struct VectorLayer {
@@ -52,16 +55,28 @@ struct VectorLayer {
     int farWeight;
     std::uint32_t colourRB, colourG;  // the colour's bytes in 16-bit fields
     std::uint32_t opacity;            // in both 16-bit fields
-    FixedMap map;
+    FixedMap map;                     // origins less the near level's half texel
 };
 
-VectorLevel vectorLevel(const MipTexture& t, const FixedMap& m, int level)
+VectorLevel vectorLevel(const MipTexture& t, const FixedMap& m, int level, int nearLevel)
 {
     const MipLevel& l = t.levels[level];
     const FixedLevel u = fixedLevel(m.u.fractionBits, level), v = fixedLevel(m.v.fractionBits, level);
-    return {reinterpret_cast<const std::int32_t*>(l.quads),
-            u.halfTexel, v.halfTexel, static_cast<std::uint32_t>(l.width - 1), static_cast<std::uint32_t>(l.height - 1),
-            u.texelShift, u.weightShift, v.texelShift, v.weightShift, l.widthShift};
+    const FixedLevel nu = fixedLevel(m.u.fractionBits, nearLevel), nv = fixedLevel(m.v.fractionBits, nearLevel);
+    VectorLevel r{};
+    r.quads = reinterpret_cast<const std::int32_t*>(l.quads);
+    r.fromNearU = nu.halfTexel - u.halfTexel;
+    r.fromNearV = nv.halfTexel - v.halfTexel;
+    r.maskU = static_cast<std::uint32_t>(l.width - 1);
+    r.maskV = static_cast<std::uint32_t>(l.height - 1);
+    r.shiftU = u.texelShift;
+    r.weightShiftU = u.weightShift;
+    r.shiftV = v.texelShift;
+    r.weightShiftV = v.weightShift;
+    r.widthShift = l.widthShift;
+    r.isMasked = (std::uint64_t{r.maskU} + 1) << u.texelShift != std::uint64_t{1} << 32 ||
+                 (std::uint64_t{r.maskV} + 1) << v.texelShift != std::uint64_t{1} << 32;
+    return r;
 }
 
 VectorLayer vectorLayer(const TexturedQuad& q, const MipTexture& t)
@@ -72,8 +87,10 @@ VectorLayer vectorLayer(const TexturedQuad& q, const MipTexture& t)
     l.isDrawn = b.opacity > 0 && q.left < q.right && q.top < q.bottom;
     l.isWhite = l.isDrawn && b.rgb[0] == 255 && b.rgb[1] == 255 && b.rgb[2] == 255;
     l.map = b.map;
-    l.near = vectorLevel(t, b.map, b.levels.near);
-    l.far = vectorLevel(t, b.map, b.levels.far);
+    l.map.u.origin -= fixedLevel(b.map.u.fractionBits, b.levels.near).halfTexel;
+    l.map.v.origin -= fixedLevel(b.map.v.fractionBits, b.levels.near).halfTexel;
+    l.near = vectorLevel(t, b.map, b.levels.near, b.levels.near);
+    l.far = vectorLevel(t, b.map, b.levels.far, b.levels.near);
     l.farWeight = b.levels.weight;
     l.colourRB = static_cast<std::uint32_t>(b.rgb[0]) << 16 | static_cast<std::uint32_t>(b.rgb[2]);
     l.colourG = static_cast<std::uint32_t>(b.rgb[1]);
@@ -88,9 +105,9 @@ HWY_INLINE V16 mulFields16(D16 d16, V16 a, V16 b)
     return hn::MulHigh(hn::Add(hn::Mul(a, b), hn::Set(d16, 128)), hn::Set(d16, 257));
 }
 
-// lerpByte of the two 16-bit fields of each lane, the high one weighted by
-// weight in 256ths.
-HWY_INLINE VU lerpHalves(VU pairs, VU weight)
+// The two 16-bit fields of each lane lerped, the high one weighted by weight
+// in 256ths, 128 added: lerpByte's result is the second byte.
+HWY_INLINE VU lerpHalvesUnshifted(VU pairs, VU weight)
 {
     const DU du;
     const DI di;
@@ -98,22 +115,34 @@ HWY_INLINE VU lerpHalves(VU pairs, VU weight)
     const VU weights = hn::Or(hn::ShiftLeft<16>(weight), hn::Sub(hn::Set(du, 256), weight));
     VI odd = hn::Zero(di);
     const VI even = hn::ReorderWidenMulAccumulate(di, hn::BitCast(ds16, pairs), hn::BitCast(ds16, weights),
-                                                  hn::Zero(di), odd);
-    const VI sum = hn::RearrangeToOddPlusEven(even, odd);
-    return hn::ShiftRight<8>(hn::BitCast(du, hn::Add(sum, hn::Set(di, 128))));
+                                                  hn::Set(di, 128), odd);
+    return hn::BitCast(du, hn::RearrangeToOddPlusEven(even, odd));
+}
+
+// The second byte of each lane in both 16-bit fields.
+HWY_INLINE VU secondByteInBothHalves(VU v)
+{
+    const DU du;
+    const hn::Repartition<std::uint8_t, DU> d8;
+    HWY_ALIGN static constexpr std::uint8_t kPick[16] = {1,  0x80, 1,  0x80, 5,  0x80, 5,  0x80,
+                                                        9,  0x80, 9,  0x80, 13, 0x80, 13, 0x80};
+    return hn::BitCast(du, hn::TableLookupBytesOr0(hn::BitCast(d8, v), hn::LoadDup128(d8, kPick)));
 }
 
 // A level's bilinear alpha at fixed-point coordinates, from the words that
-// hold each read's four texels.
-HWY_INLINE VU bilinearAlpha(const VectorLevel& l, VU u, VU v)
+// hold each read's four texels, plus 128 and in the second byte.
+template <bool kIsMasked>
+HWY_INLINE VU bilinearAlpha(const VectorLevel& l, VU x, VU y)
 {
     const DU du;
     const DI di;
     const D16 d16;
-    const VU x = hn::Sub(u, hn::Set(du, l.halfU)), y = hn::Sub(v, hn::Set(du, l.halfV));
     const VU byte = hn::Set(du, 255);
-    const VU column = hn::And(hn::ShiftRightSame(x, l.shiftU), hn::Set(du, l.maskU));
-    const VU row = hn::And(hn::ShiftRightSame(y, l.shiftV), hn::Set(du, l.maskV));
+    VU column = hn::ShiftRightSame(x, l.shiftU), row = hn::ShiftRightSame(y, l.shiftV);
+    if constexpr (kIsMasked) {
+        column = hn::And(column, hn::Set(du, l.maskU));
+        row = hn::And(row, hn::Set(du, l.maskV));
+    }
     const VU wx = hn::And(hn::ShiftRightSame(x, l.weightShiftU), byte);
     const VU wy = hn::And(hn::ShiftRightSame(y, l.weightShiftV), byte);
     const VU index = hn::Add(hn::ShiftLeftSame(row, l.widthShift), column);
@@ -125,14 +154,19 @@ HWY_INLINE VU bilinearAlpha(const VectorLevel& l, VU u, VU v)
     const V16 w = hn::BitCast(d16, hn::Or(wx, hn::ShiftLeft<16>(wx)));
     const V16 across = hn::ShiftRight<8>(hn::Add(
         hn::Add(hn::Mul(left, hn::Sub(hn::Set(d16, 256), w)), hn::Mul(right, w)), hn::Set(d16, 128)));
-    return lerpHalves(hn::BitCast(du, across), wy);
+    return lerpHalvesUnshifted(hn::BitCast(du, across), wy);
+}
+
+HWY_INLINE VU levelAlpha(const VectorLevel& l, VU x, VU y)
+{
+    return l.isMasked ? bilinearAlpha<true>(l, x, y) : bilinearAlpha<false>(l, x, y);
 }
 
 // A quad of an alpha texture blended over the pixels' red and blue (rb) and
-// green (g) fields. A white one adds its alpha (mulByte(255, a) is a) and
-// cannot pass 255.
+// green (g) fields; the high field of g is left over and never shown. A
+// white quad adds its alpha (mulByte(255, a) is a) and cannot pass 255.
 template <bool kIsWhite>
-HWY_INLINE void blendLayer(const VectorLayer& l, VU u, VU v, const Pixels& p, MF all, VU& rb, VU& g)
+HWY_INLINE void blendLayer(const VectorLayer& l, VU x, VU y, const Pixels& p, MF all, VU& rb, VU& g)
 {
     const DF d;
     const DU du;
@@ -143,18 +177,21 @@ HWY_INLINE void blendLayer(const VectorLayer& l, VU u, VU v, const Pixels& p, MF
         if (hn::AllFalse(d, inside))
             return;
     }
-    VU texture = bilinearAlpha(l.near, u, v);
-    if (l.farWeight != 0)
-        texture = lerpHalves(hn::Or(texture, hn::ShiftLeft<16>(bilinearAlpha(l.far, u, v))),
-                             hn::Set(du, static_cast<std::uint32_t>(l.farWeight)));
-    const V16 alpha = mulFields16(d16, hn::BitCast(d16, hn::Or(texture, hn::ShiftLeft<16>(texture))),
+    VU texture = levelAlpha(l.near, x, y);
+    if (l.farWeight != 0) {
+        const VU far = levelAlpha(l.far, hn::Add(x, hn::Set(du, l.far.fromNearU)),
+                                  hn::Add(y, hn::Set(du, l.far.fromNearV)));
+        texture = lerpHalvesUnshifted(hn::Or(hn::ShiftRight<8>(texture), hn::ShiftLeft<16>(hn::ShiftRight<8>(far))),
+                                      hn::Set(du, static_cast<std::uint32_t>(l.farWeight)));
+    }
+    const V16 alpha = mulFields16(d16, hn::BitCast(d16, secondByteInBothHalves(texture)),
                                   hn::BitCast(d16, hn::Set(du, l.opacity)));
     const V16 inverse = hn::Sub(hn::Set(d16, 255), alpha);
     V16 newRB = mulFields16(d16, hn::BitCast(d16, rb), inverse);
     V16 newG = mulFields16(d16, hn::BitCast(d16, g), inverse);
     if constexpr (kIsWhite) {
         newRB = hn::Add(newRB, alpha);
-        newG = hn::Add(newG, hn::BitCast(d16, hn::And(hn::BitCast(du, alpha), hn::Set(du, 0xFFFF))));
+        newG = hn::Add(newG, alpha);
     } else {
         const V16 top = hn::Set(d16, 255);
         newRB = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourRB)), alpha), newRB), top);
@@ -170,7 +207,7 @@ HWY_INLINE void blendLayer(const VectorLayer& l, VU u, VU v, const Pixels& p, MF
     }
 }
 
-// A layer's coordinates at the row's first column, lane by lane.
+// A layer's coordinates lane by lane, from a row's first column on.
 struct Stepper {
     VU u, v, stepU, stepV;
 };
@@ -209,6 +246,7 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
     const VectorLayer logo = vectorLayer(plan.logo, *textures.logo);
     const bool isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];  // green as red
     const VF laneOffsets = hn::Iota(d, 0.0f);
+    const VF toInteger = hn::Set(d, 8388608.0f);
     const VF perColumn = hn::Set(d, toParameter.xx);
     const VF columnStep = hn::Set(d, static_cast<float>(lanes));
     const VU opaque = hn::Set(du, 0xFF000000u);
@@ -225,11 +263,11 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
             const MF all = hn::FirstN(d, static_cast<size_t>(right - column));
             const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(perColumn, p.x), rowParameter), hn::Zero(d)),
                                  hn::Set(d, 1.0f));
-            const VU r = hn::BitCast(du, hn::ConvertTo(di, hn::Add(base[0], hn::Mul(w, slope[0]))));
-            const VU b = hn::BitCast(du, hn::ConvertTo(di, hn::Add(base[2], hn::Mul(w, slope[2]))));
-            VU rb = hn::Or(hn::ShiftLeft<16>(r), b);
-            const VU green0 = isGreyish ? r : hn::BitCast(du, hn::ConvertTo(di, hn::Add(base[1], hn::Mul(w, slope[1]))));
-            VU green = green0;
+            // Adding 2^23 rounds to an integer, which the low bits then hold.
+            const VU r = hn::BitCast(du, hn::Add(hn::Add(base[0], hn::Mul(w, slope[0])), toInteger));
+            const VU b = hn::BitCast(du, hn::Add(hn::Add(base[2], hn::Mul(w, slope[2])), toInteger));
+            VU rb = hn::Or(hn::ShiftLeft<16>(r), hn::And(b, hn::Set(du, 255)));
+            VU green = isGreyish ? r : hn::BitCast(du, hn::Add(hn::Add(base[1], hn::Mul(w, slope[1])), toInteger));
             for (int i = 0; i < 2; ++i) {
                 if (clouds[i].isWhite)
                     blendLayer<true>(clouds[i], s[i].u, s[i].v, p, all, rb, green);
