@@ -164,21 +164,22 @@ HWY_INLINE VU levelAlpha(const VectorLevel& l, VU x, VU y)
 
 // A quad of an alpha texture blended over the pixels' red and blue (rb) and
 // green (g) fields; the high field of g is left over and never shown. A
-// white quad adds its alpha (mulByte(255, a) is a) and cannot pass 255.
-template <bool kIsWhite>
+// white quad adds its alpha (mulByte(255, a) is a) and cannot pass 255. A
+// plain one covers the view and reads one level, whose sides wrap by shifting.
+template <bool kIsWhite, bool kIsPlain>
 HWY_INLINE void blendLayer(const VectorLayer& l, VU x, VU y, const Pixels& p, MF all, VU& rb, VU& g)
 {
     const DF d;
     const DU du;
     const D16 d16;
     MF inside = all;
-    if (!l.quad->coversView) {
+    if (!kIsPlain && !l.quad->coversView) {
         inside = insideQuad(d, *l.quad, p, all);
         if (hn::AllFalse(d, inside))
             return;
     }
-    VU texture = levelAlpha(l.near, x, y);
-    if (l.farWeight != 0) {
+    VU texture = kIsPlain ? bilinearAlpha<false>(l.near, x, y) : levelAlpha(l.near, x, y);
+    if (!kIsPlain && l.farWeight != 0) {
         const VU far = levelAlpha(l.far, hn::Add(x, hn::Set(du, l.far.fromNearU)),
                                   hn::Add(y, hn::Set(du, l.far.fromNearV)));
         texture = lerpHalvesUnshifted(hn::Or(hn::ShiftRight<8>(texture), hn::ShiftLeft<16>(hn::ShiftRight<8>(far))),
@@ -197,7 +198,7 @@ HWY_INLINE void blendLayer(const VectorLayer& l, VU x, VU y, const Pixels& p, MF
         newRB = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourRB)), alpha), newRB), top);
         newG = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourG)), alpha), newG), top);
     }
-    if (l.quad->coversView) {
+    if (kIsPlain || l.quad->coversView) {
         rb = hn::BitCast(du, newRB);
         g = hn::BitCast(du, newG);
     } else {
@@ -228,59 +229,116 @@ HWY_INLINE void step(Stepper& s)
     s.v = hn::Add(s.v, s.stepV);
 }
 
-}  // namespace
+// The backdrop goes over a row a span at a time and a layer at a time, the
+// span's colour fields kept in between: each pass holds only its own
+// layer's constants in registers.
+constexpr int kSpan = 64;
 
-void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top, int right,
-                  int bottom)
+struct Span {
+    int left, right, row;
+    HWY_ALIGN std::uint32_t rb[kSpan];
+    HWY_ALIGN std::uint32_t g[kSpan];
+};
+
+void gradientPass(const GradientPlan& plan, Span& span)
+{
+    const DF d;
+    const DU du;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    const GradientBytes g = gradientBytes(plan);
+    const PixelMap& toParameter = plan.toParameter;
+    const VF base[3] = {hn::Set(d, g.base[0]), hn::Set(d, g.base[1]), hn::Set(d, g.base[2])};
+    const VF slope[3] = {hn::Set(d, g.slope[0]), hn::Set(d, g.slope[1]), hn::Set(d, g.slope[2])};
+    const bool isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];  // green as red
+    const VF toInteger = hn::Set(d, 8388608.0f);
+    const VF perColumn = hn::Set(d, toParameter.xx);
+    const VF rowParameter = hn::Set(d, toParameter.xy * static_cast<float>(span.row) + toParameter.x0);
+    VF x = hn::Add(hn::Set(d, static_cast<float>(span.left)), hn::Iota(d, 0.0f));
+    for (int i = 0; i < span.right - span.left; i += lanes) {
+        const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(perColumn, x), rowParameter), hn::Zero(d)), hn::Set(d, 1.0f));
+        // Adding 2^23 rounds to an integer, which the low bits then hold.
+        const VU r = hn::BitCast(du, hn::Add(hn::Add(base[0], hn::Mul(w, slope[0])), toInteger));
+        const VU b = hn::BitCast(du, hn::Add(hn::Add(base[2], hn::Mul(w, slope[2])), toInteger));
+        hn::Store(hn::Or(hn::ShiftLeft<16>(r), hn::And(b, hn::Set(du, 255))), du, span.rb + i);
+        hn::Store(isGreyish ? r : hn::BitCast(du, hn::Add(hn::Add(base[1], hn::Mul(w, slope[1])), toInteger)), du,
+                  span.g + i);
+        x = hn::Add(x, hn::Set(d, static_cast<float>(lanes)));
+    }
+}
+
+// A layer over the span's columns from left to right (right exclusive),
+// which lie on its grid of vectors.
+template <bool kIsWhite, bool kIsPlain>
+void layerPass(const VectorLayer& l, int left, int right, Span& span)
+{
+    const DF d;
+    const DU du;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    Stepper s = stepper(l.map, left, span.row);
+    Pixels p{hn::Add(hn::Set(d, static_cast<float>(left)), hn::Iota(d, 0.0f)), hn::Set(d, static_cast<float>(span.row))};
+    for (int column = left; column < right; column += lanes) {
+        const int i = column - span.left;
+        const MF all = hn::FirstN(d, static_cast<size_t>(span.right - column));
+        VU rb = hn::Load(du, span.rb + i), g = hn::Load(du, span.g + i);
+        blendLayer<kIsWhite, kIsPlain>(l, s.u, s.v, p, all, rb, g);
+        hn::Store(rb, du, span.rb + i);
+        hn::Store(g, du, span.g + i);
+        step(s);
+        p.x = hn::Add(p.x, hn::Set(d, static_cast<float>(lanes)));
+    }
+}
+
+void layerPass(const VectorLayer& l, int left, int right, Span& span)
+{
+    const bool isPlain = l.quad->coversView && l.farWeight == 0 && !l.near.isMasked;
+    if (l.isWhite && isPlain)
+        layerPass<true, true>(l, left, right, span);
+    else if (l.isWhite)
+        layerPass<true, false>(l, left, right, span);
+    else if (l.isDrawn)
+        layerPass<false, false>(l, left, right, span);
+}
+
+void storePass(const Span& span, std::uint32_t* out)
 {
     const DF d;
     const DI di;
     const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));
-    const PixelMap& toParameter = plan.gradient.toParameter;
-    const GradientBytes g = gradientBytes(plan.gradient);
-    const VF base[3] = {hn::Set(d, g.base[0]), hn::Set(d, g.base[1]), hn::Set(d, g.base[2])};
-    const VF slope[3] = {hn::Set(d, g.slope[0]), hn::Set(d, g.slope[1]), hn::Set(d, g.slope[2])};
+    HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
+    for (int column = span.left; column < span.right; column += lanes) {
+        const int i = column - span.left;
+        const VU word = hn::Or(hn::Or(hn::Load(du, span.rb + i), hn::ShiftLeft<8>(hn::Load(du, span.g + i))),
+                               hn::Set(du, 0xFF000000u));
+        storeRow(d, hn::BitCast(di, word), out, column, span.right, tail);
+    }
+}
+
+}  // namespace
+
+void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top, int right,
+                  int bottom)
+{
+    const int lanes = static_cast<int>(hn::Lanes(DF()));
     const VectorLayer clouds[2] = {vectorLayer(plan.clouds[0], *textures.clouds),
                                    vectorLayer(plan.clouds[1], *textures.clouds)};
     const VectorLayer logo = vectorLayer(plan.logo, *textures.logo);
-    const bool isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];  // green as red
-    const VF laneOffsets = hn::Iota(d, 0.0f);
-    const VF toInteger = hn::Set(d, 8388608.0f);
-    const VF perColumn = hn::Set(d, toParameter.xx);
-    const VF columnStep = hn::Set(d, static_cast<float>(lanes));
-    const VU opaque = hn::Set(du, 0xFF000000u);
-    HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
+    Span span;
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
-        const float y = static_cast<float>(row);
-        const VF rowParameter = hn::Set(d, toParameter.xy * y + toParameter.x0);
         const bool rowMeetsLogo = logo.isDrawn && row >= plan.logo.top && row < plan.logo.bottom;
-        Stepper s[3] = {stepper(clouds[0].map, left, row), stepper(clouds[1].map, left, row),
-                        stepper(logo.map, left, row)};
-        Pixels p{hn::Add(hn::Set(d, static_cast<float>(left)), laneOffsets), hn::Set(d, y)};
-        for (int column = left; column < right; column += lanes) {
-            const MF all = hn::FirstN(d, static_cast<size_t>(right - column));
-            const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(perColumn, p.x), rowParameter), hn::Zero(d)),
-                                 hn::Set(d, 1.0f));
-            // Adding 2^23 rounds to an integer, which the low bits then hold.
-            const VU r = hn::BitCast(du, hn::Add(hn::Add(base[0], hn::Mul(w, slope[0])), toInteger));
-            const VU b = hn::BitCast(du, hn::Add(hn::Add(base[2], hn::Mul(w, slope[2])), toInteger));
-            VU rb = hn::Or(hn::ShiftLeft<16>(r), hn::And(b, hn::Set(du, 255)));
-            VU green = isGreyish ? r : hn::BitCast(du, hn::Add(hn::Add(base[1], hn::Mul(w, slope[1])), toInteger));
-            for (int i = 0; i < 2; ++i) {
-                if (clouds[i].isWhite)
-                    blendLayer<true>(clouds[i], s[i].u, s[i].v, p, all, rb, green);
-                else if (clouds[i].isDrawn)
-                    blendLayer<false>(clouds[i], s[i].u, s[i].v, p, all, rb, green);
+        for (int spanLeft = left; spanLeft < right; spanLeft += kSpan) {
+            span.left = spanLeft;
+            span.right = std::min(spanLeft + kSpan, right);
+            span.row = row;
+            gradientPass(plan.gradient, span);
+            layerPass(clouds[0], span.left, span.right, span);
+            layerPass(clouds[1], span.left, span.right, span);
+            if (rowMeetsLogo && plan.logo.left < span.right && plan.logo.right > span.left) {
+                const int from = span.left + std::max(0, (plan.logo.left - span.left) / lanes * lanes);
+                layerPass(logo, from, std::min(span.right, plan.logo.right), span);
             }
-            if (rowMeetsLogo && column + lanes > plan.logo.left && column < plan.logo.right)
-                blendLayer<false>(logo, s[2].u, s[2].v, p, all, rb, green);
-            const VU word = hn::Or(hn::Or(rb, hn::ShiftLeft<8>(green)), opaque);
-            storeRow(d, hn::BitCast(di, word), out, column, right, tail);
-            for (Stepper& each : s)
-                step(each);
-            p.x = hn::Add(p.x, columnStep);
+            storePass(span, out);
         }
     }
 }
