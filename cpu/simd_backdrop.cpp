@@ -213,11 +213,10 @@ struct Stepper {
     VU u, v, stepU, stepV;
 };
 
-HWY_INLINE Stepper stepper(const FixedMap& m, int column, int row)
+HWY_INLINE Stepper stepper(const FixedMap& m, int column, int row, VU iota)
 {
     const DU du;
     const std::uint32_t lanes = static_cast<std::uint32_t>(hn::Lanes(du));
-    const VU iota = hn::Iota(du, 0);
     return {hn::Add(hn::Set(du, fixedAt(m.u, column, row)), hn::Mul(iota, hn::Set(du, m.u.perColumn))),
             hn::Add(hn::Set(du, fixedAt(m.v, column, row)), hn::Mul(iota, hn::Set(du, m.v.perColumn))),
             hn::Set(du, m.u.perColumn * lanes), hn::Set(du, m.v.perColumn * lanes)};
@@ -236,24 +235,24 @@ constexpr int kSpan = 64;
 
 struct Span {
     int left, right, row;
+    VF laneOffsets;  // 0, 1, 2, ...
+    VU laneNumbers;
     HWY_ALIGN std::uint32_t rb[kSpan];
     HWY_ALIGN std::uint32_t g[kSpan];
 };
 
-void gradientPass(const GradientPlan& plan, Span& span)
+void gradientPass(const PixelMap& toParameter, const GradientBytes& g, Span& span)
 {
     const DF d;
     const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));
-    const GradientBytes g = gradientBytes(plan);
-    const PixelMap& toParameter = plan.toParameter;
     const VF base[3] = {hn::Set(d, g.base[0]), hn::Set(d, g.base[1]), hn::Set(d, g.base[2])};
     const VF slope[3] = {hn::Set(d, g.slope[0]), hn::Set(d, g.slope[1]), hn::Set(d, g.slope[2])};
     const bool isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];  // green as red
     const VF toInteger = hn::Set(d, 8388608.0f);
     const VF perColumn = hn::Set(d, toParameter.xx);
     const VF rowParameter = hn::Set(d, toParameter.xy * static_cast<float>(span.row) + toParameter.x0);
-    VF x = hn::Add(hn::Set(d, static_cast<float>(span.left)), hn::Iota(d, 0.0f));
+    VF x = hn::Add(hn::Set(d, static_cast<float>(span.left)), span.laneOffsets);
     for (int i = 0; i < span.right - span.left; i += lanes) {
         const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(perColumn, x), rowParameter), hn::Zero(d)), hn::Set(d, 1.0f));
         // Adding 2^23 rounds to an integer, which the low bits then hold.
@@ -274,8 +273,8 @@ void layerPass(const VectorLayer& l, int left, int right, Span& span)
     const DF d;
     const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));
-    Stepper s = stepper(l.map, left, span.row);
-    Pixels p{hn::Add(hn::Set(d, static_cast<float>(left)), hn::Iota(d, 0.0f)), hn::Set(d, static_cast<float>(span.row))};
+    Stepper s = stepper(l.map, left, span.row, span.laneNumbers);
+    Pixels p{hn::Add(hn::Set(d, static_cast<float>(left)), span.laneOffsets), hn::Set(d, static_cast<float>(span.row))};
     for (int column = left; column < right; column += lanes) {
         const int i = column - span.left;
         const MF all = hn::FirstN(d, static_cast<size_t>(span.right - column));
@@ -323,7 +322,10 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
     const VectorLayer clouds[2] = {vectorLayer(plan.clouds[0], *textures.clouds),
                                    vectorLayer(plan.clouds[1], *textures.clouds)};
     const VectorLayer logo = vectorLayer(plan.logo, *textures.logo);
+    const GradientBytes gradient = gradientBytes(plan.gradient);
     Span span;
+    span.laneOffsets = hn::Iota(DF(), 0.0f);
+    span.laneNumbers = hn::Iota(DU(), 0);
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
         const bool rowMeetsLogo = logo.isDrawn && row >= plan.logo.top && row < plan.logo.bottom;
@@ -331,7 +333,7 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
             span.left = spanLeft;
             span.right = std::min(spanLeft + kSpan, right);
             span.row = row;
-            gradientPass(plan.gradient, span);
+            gradientPass(plan.gradient.toParameter, gradient, span);
             layerPass(clouds[0], span.left, span.right, span);
             layerPass(clouds[1], span.left, span.right, span);
             if (rowMeetsLogo && plan.logo.left < span.right && plan.logo.right > span.left) {
