@@ -21,14 +21,22 @@ run_suite() {
         tee "$log"
 }
 
-# Runs "$@" at the lowest priority in the background, its output kept in
-# $logs/NAME.out; finish NAME waits for it and shows that output.
+# Runs "$@" in the background, its output kept in $logs/NAME.out; behind
+# runs it at the lowest priority, beside at the usual one. finish NAME waits
+# for it and shows that output.
 declare -A background
-behind() {
+beside() {
     local name=$1
     shift
-    (renice -n 19 -p "$BASHPID" >/dev/null && "$@") >"$logs/$name.out" 2>&1 &
+    "$@" >"$logs/$name.out" 2>&1 &
     background[$name]=$!
+}
+behind() {
+    beside "$1" renice_and "${@:2}"
+}
+renice_and() {
+    renice -n 19 -p "$BASHPID" >/dev/null
+    "$@"
 }
 finish() {
     local status=0
@@ -57,13 +65,14 @@ fuzz() {
 }
 
 echo "== build and test"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-test -j"$jobs"
-# Most of the suite's time is spent waiting on X servers and windows, so the
-# other two trees build meanwhile on what it leaves idle. The suite keeps
-# the processors first: it must pass on a loaded machine anyway.
+# The other two trees build meanwhile on what this build and the first
+# suite leave idle; the suite spends most of its time waiting on X servers
+# and windows. The suite keeps the processors first: it must pass on a
+# loaded machine anyway.
 behind sanitizer-build build_sanitized
 behind fuzzer-build build_fuzzer
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-test -j"$jobs"
 run_suite build-test
 
 echo "== build and test under the sanitizers"
@@ -77,8 +86,8 @@ export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:in
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 finish fuzzer-build
-# The fuzzer's minute runs beside this suite, on one processor.
-behind fuzzer fuzz
+# The fuzzer's minute runs beside this suite, on one processor of its own.
+beside fuzzer fuzz
 run_suite build-sanitize
 
 echo "== fuzz the JPEG loaders for a minute"
