@@ -1,5 +1,7 @@
 #include "cpu/frame_plan.h"
 
+#include "cpu/blend.h"
+
 #include "mirror/mirror_state.h"
 #include "scene/cloud_layer.h"
 #include "scene/gradient.h"
@@ -152,6 +154,9 @@ void planSprite(const MirrorState& ms, const Sprite& sprite, bool isFlyThrough, 
                           static_cast<float>(sprite.texV + sprite.texH), sprite.texV, sizes.width[0],
                           sizes.height[0], ms.viewWidth, ms.viewHeight);
     setColour(p.quad, 1.0f, 1.0f, 1.0f, sprite.alpha);
+    p.modulation = 0;
+    for (const int c : {3, 0, 1, 2})
+        p.modulation = p.modulation << 8 | static_cast<std::uint32_t>(roundToByte(255.0f * p.quad.colour[c]));
     p.tile = sprite.tile;
     p.centreU = (sprite.texU + sprite.texW / 2.0f) * static_cast<float>(sizes.width[0]);
     p.centreV = (sprite.texV + sprite.texH / 2.0f) * static_cast<float>(sizes.height[0]);

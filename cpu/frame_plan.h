@@ -40,6 +40,7 @@ struct SpritePlacement {
     int copy;
     int tile;                  // of the sprite picture
     float centreU, centreV;    // the tile's centre in level-0 texels
+    std::uint32_t modulation;  // the quad's colour as 0xAARRGGBB bytes, which the texel's are multiplied by
 };
 
 constexpr int kMaxCopies = 2 * kMaxWedgePasses;

@@ -62,6 +62,25 @@ static void buildQuads(MipTexture& t, std::size_t total)
     }
 }
 
+static void buildPaddedRows(MipTexture& t)
+{
+    std::size_t total = 0;
+    for (int l = 0; l < t.nbrLevels; ++l)
+        total += static_cast<std::size_t>(t.levels[l].width + 1) * t.levels[l].height;
+    t.paddedStorage.assign(total, 0);
+    std::uint32_t* next = t.paddedStorage.data();
+    for (int l = 0; l < t.nbrLevels; ++l) {
+        MipLevel& level = t.levels[l];
+        const int w = level.width;
+        const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(level.texels);
+        level.paddedRows = next;
+        for (int y = 0; y < level.height; ++y, next += w + 1) {
+            std::memcpy(next, words + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w) * 4);
+            next[w] = words[static_cast<std::size_t>(y) * w];
+        }
+    }
+}
+
 bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPerPixel, MipTexture& out)
 {
     if (!isPowerOfTwo(width) || !isPowerOfTwo(height)) {
@@ -113,5 +132,7 @@ bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPe
     }
     if (isAlpha)
         buildQuads(out, total);
+    else
+        buildPaddedRows(out);
     return true;
 }

@@ -15,6 +15,10 @@ struct MipLevel {
     // at it takes, the texel, its right, lower and lower-right neighbours
     // (wrapping), lowest byte first. One vector read fetches them all.
     const std::uint32_t* quads = nullptr;
+    // Four-component textures only: the texels again, each row followed by
+    // its first texel once more (rows width + 1 long), so that a read of two
+    // neighbours in a row is one 64-bit load, wrapping included.
+    const std::uint32_t* paddedRows = nullptr;
 };
 
 constexpr int kMaxMipLevels = 16;
@@ -25,6 +29,7 @@ struct MipTexture {
     MipLevel levels[kMaxMipLevels];
     std::vector<std::uint8_t> storage;
     std::vector<std::uint32_t> quadStorage;
+    std::vector<std::uint32_t> paddedStorage;
 };
 
 // The chain for a decoded picture of bitsPerPixel 8 or 16 (alpha, as the

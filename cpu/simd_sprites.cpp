@@ -12,12 +12,188 @@
 #include "cpu/scalar_kernel.h"
 #include "cpu/simd_kernel.h"
 #include "cpu/simd_ops-inl.h"
+#include "cpu/sprite_spans.h"
 
 #include <algorithm>
 
 HWY_BEFORE_NAMESPACE();
 namespace tamberlo {
 namespace HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+
+// One lane a vector gains nothing over the plain kernel.
+void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
+                 int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
+{
+    drawSpritesScalar(plan, textures, placements, nbrPlacements, frame, left, top, right, bottom);
+}
+
+#else
+
+// Half a vector's pixels, each channel in a 16-bit lane (blue, green, red,
+// alpha), so that a lerp or a product is one instruction for all channels.
+using D16 = hn::Repartition<std::int16_t, DF>;
+using DU16 = hn::RebindToUnsigned<D16>;
+using DU8 = hn::Repartition<std::uint8_t, DF>;
+using D64 = hn::Repartition<std::int64_t, DF>;
+using V16 = hn::Vec<D16>;
+using V64 = hn::Vec<D64>;
+using VU8 = hn::Vec<DU8>;
+
+constexpr std::uint8_t kZ = 0x80;  // a table index that reads zero
+// Of each 64-bit lane: its low 32-bit word's bytes widened, its high one's,
+// its low 16 bits in all four 16-bit lanes, its last 16-bit lane in all four.
+alignas(16) constexpr std::uint8_t kLowWord[16] = {0, kZ, 1, kZ, 2, kZ, 3, kZ, 8, kZ, 9, kZ, 10, kZ, 11, kZ};
+alignas(16) constexpr std::uint8_t kHighWord[16] = {4, kZ, 5, kZ, 6, kZ, 7, kZ, 12, kZ, 13, kZ, 14, kZ, 15, kZ};
+alignas(16) constexpr std::uint8_t kSpreadLow[16] = {0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9};
+alignas(16) constexpr std::uint8_t kSpreadLast[16] = {6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15};
+
+struct Tables {
+    VU8 lowWord, highWord, spreadLow, spreadLast;
+};
+
+// The 32-bit lanes of the first (kHalf 0) or second half of a vector, one
+// 64-bit lane each.
+template <int kHalf>
+HWY_INLINE V64 widen(VI v)
+{
+    const hn::Half<DI> dh;
+    if constexpr (kHalf == 0)
+        return hn::PromoteTo(D64(), hn::LowerHalf(dh, v));
+    else
+        return hn::PromoteTo(D64(), hn::UpperHalf(dh, v));
+}
+
+HWY_INLINE V16 pick(VU8 bytes, VU8 table)
+{
+    return hn::BitCast(D16(), hn::TableLookupBytesOr0(bytes, table));
+}
+
+// lerpByte on every lane: a + ((b - a) w + 128) >> 8, with the weight given
+// as w << 7.
+HWY_INLINE V16 lerp16(V16 a, V16 b, V16 weight)
+{
+    return hn::Add(a, hn::MulFixedPoint15(hn::Sub(b, a), weight));
+}
+
+// mulByte on every lane: (t + (t >> 8)) >> 8 is t * 257 >> 16 for t below 65536.
+HWY_INLINE V16 mulBytes(V16 a, V16 b)
+{
+    const DU16 du;
+    const auto t = hn::Add(hn::Mul(hn::BitCast(du, a), hn::BitCast(du, b)), hn::Set(du, 128));
+    return hn::BitCast(D16(), hn::MulHigh(t, hn::Set(du, 257)));
+}
+
+// Where one level's bilinear read of a vector of pixels takes its texels:
+// byte offsets of the left texel in the upper and lower rows, the weights
+// of the right one and of the lower row, shifted for lerp16.
+struct LevelRead {
+    const std::int64_t* base;
+    VI upper, lower, weightX, weightY;
+    HWY_ALIGN std::int32_t upperAt[HWY_MAX_BYTES / 4], lowerAt[HWY_MAX_BYTES / 4];
+};
+
+HWY_INLINE void levelRead(DF d, const MipLevel& l, int level, VF u, VF v, LevelRead& r)
+{
+    const DI di;
+    const FixedPoint x = fixedPoint(d, u, level), y = fixedPoint(d, v, level);
+    const VI stride = hn::Set(di, l.width + 1), maskY = hn::Set(di, l.height - 1);
+    const VI x0 = hn::And(x.texel, hn::Set(di, l.width - 1));
+    const VI row0 = hn::Mul(hn::And(y.texel, maskY), stride);
+    const VI row1 = hn::Mul(hn::And(hn::Add(y.texel, hn::Set(di, 1)), maskY), stride);
+    r.base = reinterpret_cast<const std::int64_t*>(l.paddedRows);
+    r.upper = hn::ShiftLeft<2>(hn::Add(row0, x0));
+    r.lower = hn::ShiftLeft<2>(hn::Add(row1, x0));
+    r.weightX = hn::ShiftLeft<7>(x.weight);
+    r.weightY = hn::ShiftLeft<7>(y.weight);
+    hn::Store(r.upper, di, r.upperAt);
+    hn::Store(r.lower, di, r.lowerAt);
+}
+
+// The 64-bit words at the byte offsets of one half of a vector of pixels.
+// Four of them are put together from plain loads, quicker on this core than
+// a gather; other widths gather.
+template <int kHalf>
+HWY_INLINE V64 loadPairs(const std::int64_t* base, const std::int32_t* offsets, VI offsetVector)
+{
+    const D64 d64;
+    if constexpr (HWY_TARGET == HWY_AVX2) {
+        const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(base);
+        const hn::Full64<std::int64_t> d1;
+        const hn::Full128<std::int64_t> d2;
+        const std::int32_t* o = offsets + 4 * kHalf;
+        auto at = [&](int i) { return hn::LoadU(d1, reinterpret_cast<const std::int64_t*>(bytes + o[i])); };
+        return hn::Combine(d64, hn::Combine(d2, at(3), at(2)), hn::Combine(d2, at(1), at(0)));
+    } else {
+        return hn::GatherOffset(d64, base, widen<kHalf>(offsetVector));
+    }
+}
+
+template <int kHalf>
+HWY_INLINE V16 bilinearHalf(const LevelRead& r, const Tables& t)
+{
+    const DU8 du8;
+    const VU8 upper = hn::BitCast(du8, loadPairs<kHalf>(r.base, r.upperAt, r.upper));
+    const VU8 lower = hn::BitCast(du8, loadPairs<kHalf>(r.base, r.lowerAt, r.lower));
+    const V16 wx = pick(hn::BitCast(du8, widen<kHalf>(r.weightX)), t.spreadLow);
+    const V16 wy = pick(hn::BitCast(du8, widen<kHalf>(r.weightY)), t.spreadLow);
+    return lerp16(lerp16(pick(upper, t.lowWord), pick(upper, t.highWord), wx),
+                  lerp16(pick(lower, t.lowWord), pick(lower, t.highWord), wx), wy);
+}
+
+// The placement's modulated texel blended over dst where mask is set.
+template <int kHalf>
+HWY_INLINE void blendHalf(const LevelRead& nearRead, const LevelRead* farRead, V16 farWeight, V16 modulation,
+                          VI mask, const Tables& t, V16& dst)
+{
+    V16 texel = bilinearHalf<kHalf>(nearRead, t);
+    if (farRead != nullptr)
+        texel = lerp16(texel, bilinearHalf<kHalf>(*farRead, t), farWeight);
+    const D16 d16;
+    const V16 m = mulBytes(texel, modulation);
+    const V16 alpha = hn::And(pick(hn::BitCast(DU8(), m), t.spreadLast), hn::BitCast(d16, widen<kHalf>(mask)));
+    const V16 blended = hn::Add(mulBytes(m, alpha), mulBytes(dst, hn::Sub(hn::Set(d16, 255), alpha)));
+    dst = hn::Min(blended, hn::Set(d16, 255));
+}
+
+// A vector of pixels of one placement, from column on in the row, blended
+// into a row of 16-bit channels (four a pixel, from the row's left on).
+HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpritePlacement& s, const MipTexture& picture,
+                            const LevelPair& levels, const Pixels& p, MF inside, const Tables& t, std::int16_t* at)
+{
+    const DI di;
+    const TexturedQuad& q = s.quad;
+    if (plan.isClipped) {
+        const CopyPlan& copy = plan.copies[s.copy];
+        inside = hn::And(inside, hn::And(passes(d, copy.planes[0], p), passes(d, copy.planes[1], p)));
+    }
+    inside = insideQuad(d, q, p, inside);
+    if (hn::AllFalse(d, inside))
+        return;
+    const VF u = evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p);
+    const VF v = evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p);
+    LevelRead nearRead, farRead;
+    levelRead(d, picture.levels[levels.near], levels.near, u, v, nearRead);
+    if (levels.weight != 0)
+        levelRead(d, picture.levels[levels.far], levels.far, u, v, farRead);
+    const LevelRead* far = levels.weight != 0 ? &farRead : nullptr;
+    const D16 d16;
+    const V16 farWeight = hn::Set(d16, static_cast<std::int16_t>(levels.weight << 7));
+    const std::uint64_t c = s.modulation;
+    const V16 modulation = hn::BitCast(d16, hn::Set(D64(), static_cast<std::int64_t>(
+        (c >> 24 & 255) << 48 | (c >> 16 & 255) << 32 | (c >> 8 & 255) << 16 | (c & 255))));
+    const VI mask = hn::VecFromMask(di, hn::RebindMask(di, inside));
+    const size_t half = hn::Lanes(d16);
+    V16 low = hn::LoadU(d16, at), high = hn::LoadU(d16, at + half);
+    blendHalf<0>(nearRead, far, farWeight, modulation, mask, t, low);
+    blendHalf<1>(nearRead, far, farWeight, modulation, mask, t, high);
+    hn::StoreU(low, d16, at);
+    hn::StoreU(high, d16, at + half);
+}
+
+// Rows are drawn this many columns at a time, through 16-bit channels.
+constexpr int kChunk = 64;
 
 void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
                  int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
@@ -26,47 +202,64 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std
         return;
     const DF d;
     const DI di;
+    const DU8 du8;
+    const hn::Half<DU8> dh8;
+    const D16 d16;
+    const DU16 du16;
     const int lanes = static_cast<int>(hn::Lanes(d));
+    const size_t half = hn::Lanes(d16);
     const VF laneOffsets = hn::Iota(d, 0.0f);
+    const Tables tables{hn::LoadDup128(du8, kLowWord), hn::LoadDup128(du8, kHighWord),
+                        hn::LoadDup128(du8, kSpreadLow), hn::LoadDup128(du8, kSpreadLast)};
+    const MipTexture& picture = *textures.picture;
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
-    for (int row = top; row < bottom; ++row) {
-        std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
-        for (int column = left; column < right; column += lanes) {
-            const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets),
-                           hn::Set(d, static_cast<float>(row))};
-            const MF all = hn::FirstN(d, static_cast<size_t>(right - column));
-            VI dst = loadRow(d, out, column, right, tail);
+    HWY_ALIGN std::int16_t channels[4 * (kChunk + HWY_MAX_BYTES / 4)];
+    for (int chunk = left; chunk < right; chunk += kChunk) {
+        const int end = std::min(chunk + kChunk, right);
+        for (int row = top; row < bottom; ++row) {
+            std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+            bool isTouched = false;
             for (int i = 0; i < nbrPlacements; ++i) {
                 const SpritePlacement& s = plan.placements[placements[i]];
-                const TexturedQuad& q = s.quad;
-                if (row < q.top || row >= q.bottom || column + lanes <= q.left || column >= q.right)
+                const LevelPair levels = levelPair(picture, s.quad.hasMipmaps, s.quad.lod);
+                // Beyond the tile's reach, widened by the footprint of a read
+                // on the coarser level, every texel read is clear.
+                const float reach = textures.tileReach != nullptr && levels.far < kNbrReachLevels
+                                        ? textures.tileReach->reach[s.tile][levels.far] + readFootprint(levels.far)
+                                        : 0.0f;
+                const ColumnSpan span = spriteRowSpan(plan, s, reach, row, chunk, end);
+                if (span.lo >= span.hi)
                     continue;
-                MF inside = all;
-                if (plan.isClipped) {
-                    const CopyPlan& copy = plan.copies[s.copy];
-                    inside = hn::And(inside, hn::And(passes(d, copy.planes[0], p), passes(d, copy.planes[1], p)));
-                    if (hn::AllFalse(d, inside))
-                        continue;
-                }
-                const LevelPair levels = levelPair(*textures.picture, q.hasMipmaps, q.lod);
-                if (textures.tileReach != nullptr) {
-                    // Beyond the tile's reach, widened by the footprint of a
-                    // read on the coarser level, every texel read is clear.
-                    if (levels.far < kNbrReachLevels) {
-                        const float reach = textures.tileReach->reach[s.tile][levels.far] + readFootprint(levels.far);
-                        const VF du = hn::Sub(evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p), hn::Set(d, s.centreU));
-                        const VF dv = hn::Sub(evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p), hn::Set(d, s.centreV));
-                        inside = hn::And(inside, hn::Le(hn::Add(hn::Mul(du, du), hn::Mul(dv, dv)), hn::Set(d, reach * reach)));
-                        if (hn::AllFalse(d, inside))
-                            continue;
+                if (!isTouched) {
+                    for (int column = chunk; column < end; column += lanes) {
+                        const VU8 bytes = hn::BitCast(du8, loadRow(d, out, column, end, tail));
+                        std::int16_t* at = channels + 4 * (column - chunk);
+                        hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::LowerHalf(dh8, bytes))), d16, at);
+                        hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::UpperHalf(dh8, bytes))), d16, at + half);
                     }
+                    isTouched = true;
                 }
-                blendWordQuad(d, q, *textures.picture, levels, p, inside, dst);
+                const VF y = hn::Set(d, static_cast<float>(row));
+                for (int column = span.lo; column < span.hi; column += lanes) {
+                    const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets), y};
+                    const MF inside = hn::FirstN(d, static_cast<size_t>(span.hi - column));
+                    blendSprite(d, plan, s, picture, levels, p, inside, tables, channels + 4 * (column - chunk));
+                }
             }
-            storeRow(d, hn::Or(dst, hn::Set(di, static_cast<std::int32_t>(0xFF000000u))), out, column, right, tail);
+            if (!isTouched)
+                continue;
+            for (int column = chunk; column < end; column += lanes) {
+                const std::int16_t* at = channels + 4 * (column - chunk);
+                const VU8 bytes = hn::Combine(du8, hn::DemoteTo(dh8, hn::Load(d16, at + half)),
+                                              hn::DemoteTo(dh8, hn::Load(d16, at)));
+                storeRow(d, hn::Or(hn::BitCast(di, bytes), hn::Set(di, static_cast<std::int32_t>(0xFF000000u))),
+                         out, column, end, tail);
+            }
         }
     }
 }
+
+#endif
 
 const char* TargetHere()
 {
