@@ -1,5 +1,6 @@
 #include "cpu/scalar_kernel.h"
 
+#include "cpu/backdrop_layer.h"
 #include "cpu/blend.h"
 #include "cpu/cpu_frame.h"
 #include "cpu/frame_plan.h"
@@ -28,23 +29,17 @@ bool isInside(const TexturedQuad& q, float x, float y)
     return std::abs(u) <= 1.0f && std::abs(v) <= 1.0f;
 }
 
-// The textured fragment of a quad under GL_MODULATE, blended over the pixel
-// with source alpha and one minus source alpha.
-void blendQuad(const TexturedQuad& q, const MipTexture& t, float x, float y, Colour& d)
+// A quad of an alpha texture: its own colour, the texture's alpha scaled
+// by its opacity, blended over the pixel.
+void blendLayer(const TexturedQuad& q, const BackdropLayer& l, const MipTexture& t, int column, int row, Colour& d)
 {
-    if (!isInside(q, x, y))
+    if (!isInside(q, static_cast<float>(column), static_cast<float>(row)))
         return;
-    const float u = evaluate(q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, x, y);
-    const float v = evaluate(q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, x, y);
-    const TexelBytes texel = filteredTexel(t, levelPair(t, q.hasMipmaps, q.lod), u, v);
-    const int tc[3] = {texel.r, texel.g, texel.b};
-    int rgb[3];
-    for (int c = 0; c < 3; ++c)
-        rgb[c] = roundToByte(q.colour[c] * static_cast<float>(tc[c]));
-    const int alpha = roundToByte(q.colour[3] * static_cast<float>(texel.a));
-    d.r = blendByte(rgb[0], alpha, d.r);
-    d.g = blendByte(rgb[1], alpha, d.g);
-    d.b = blendByte(rgb[2], alpha, d.b);
+    const int texture = filteredAlpha(t, l.levels, fixedAt(l.map.u, column, row), fixedAt(l.map.v, column, row), l.map);
+    const int alpha = mulByte(l.opacity, texture);
+    d.r = blendByte(l.rgb[0], alpha, d.r);
+    d.g = blendByte(l.rgb[1], alpha, d.g);
+    d.b = blendByte(l.rgb[2], alpha, d.b);
 }
 
 // A sprite's texel times its quad's colour, byte by byte, as the 8-bit path
@@ -83,19 +78,24 @@ std::uint32_t packed(const Colour& d)
 void drawBackdropScalar(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top,
                         int right, int bottom)
 {
-    const GradientPlan& g = plan.gradient;
+    const PixelMap& toParameter = plan.gradient.toParameter;
+    const GradientBytes g = gradientBytes(plan.gradient);
+    const BackdropLayer clouds[2] = {backdropLayer(plan.clouds[0], *textures.clouds),
+                                     backdropLayer(plan.clouds[1], *textures.clouds)};
+    const BackdropLayer logo = backdropLayer(plan.logo, *textures.logo);
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
         const float y = static_cast<float>(row);
+        const float rowParameter = toParameter.xy * y + toParameter.x0;
         for (int column = left; column < right; ++column) {
             const float x = static_cast<float>(column);
-            const float w = std::clamp(evaluate(g.toParameter.xx, g.toParameter.xy, g.toParameter.x0, x, y), 0.0f, 1.0f);
-            Colour d{roundToByte(255.0f * (g.dark[0] + w * (g.pale[0] - g.dark[0]))),
-                     roundToByte(255.0f * (g.dark[1] + w * (g.pale[1] - g.dark[1]))),
-                     roundToByte(255.0f * (g.dark[2] + w * (g.pale[2] - g.dark[2])))};
-            blendQuad(plan.clouds[0], *textures.clouds, x, y, d);
-            blendQuad(plan.clouds[1], *textures.clouds, x, y, d);
-            blendQuad(plan.logo, *textures.logo, x, y, d);
+            const float w = std::clamp(toParameter.xx * x + rowParameter, 0.0f, 1.0f);
+            Colour d{static_cast<int>(std::nearbyint(g.base[0] + w * g.slope[0])),
+                     static_cast<int>(std::nearbyint(g.base[1] + w * g.slope[1])),
+                     static_cast<int>(std::nearbyint(g.base[2] + w * g.slope[2]))};
+            blendLayer(plan.clouds[0], clouds[0], *textures.clouds, column, row, d);
+            blendLayer(plan.clouds[1], clouds[1], *textures.clouds, column, row, d);
+            blendLayer(plan.logo, logo, *textures.logo, column, row, d);
             out[column] = packed(d);
         }
     }

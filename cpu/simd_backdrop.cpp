@@ -1,12 +1,14 @@
 // The backdrop of a rectangle: gradient, both cloud layers and the logo.
 // Compiled once for each SIMD target Highway knows; the widest the processor
-// has is picked at run time.
+// has is picked at run time. Texel coordinates step along a row in fixed
+// point; colours are blended two channels a 32-bit lane, in 16-bit halves.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "cpu/simd_backdrop.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 
 #include <hwy/highway.h>
 
+#include "cpu/backdrop_layer.h"
 #include "cpu/cpu_frame.h"
 #include "cpu/frame_plan.h"
 #include "cpu/scalar_kernel.h"
@@ -19,44 +21,331 @@ HWY_BEFORE_NAMESPACE();
 namespace tamberlo {
 namespace HWY_NAMESPACE {
 
+#if HWY_TARGET == HWY_SCALAR
+// One lane has no 16-bit halves: the scalar kernel is this target's kernel.
 void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top, int right,
                   int bottom)
 {
+    drawBackdropScalar(plan, textures, frame, left, top, right, bottom);
+}
+#else
+namespace {
+
+using DU = hn::RebindToUnsigned<DF>;
+using VU = hn::Vec<DU>;
+using D16 = hn::Repartition<std::uint16_t, DU>;
+using V16 = hn::Vec<D16>;
+using DS16 = hn::Repartition<std::int16_t, DU>;
+
+// One mip level of a layer, as the loop reads it. The layer's coordinates
+// come with the near level's half texel taken off already.
+struct VectorLevel {
+    const std::int32_t* quads;
+    std::uint32_t fromNearU, fromNearV;  // added to reach this level's texels
+    std::uint32_t maskU, maskV;
+    int shiftU, weightShiftU, shiftV, weightShiftV, widthShift;
+    bool isMasked;  // a side of one texel: the shift alone does not wrap
+};
+
+struct VectorLayer {
+    const TexturedQuad* quad;
+    bool isDrawn;
+    bool isWhite;  // and drawn
+    VectorLevel near, far;
+    int farWeight;
+    std::uint32_t colourRB, colourG;  // the colour's bytes in 16-bit fields
+    std::uint32_t opacity;            // in both 16-bit fields
+    FixedMap map;                     // origins less the near level's half texel
+};
+
+VectorLevel vectorLevel(const MipTexture& t, const FixedMap& m, int level, int nearLevel)
+{
+    const MipLevel& l = t.levels[level];
+    const FixedLevel u = fixedLevel(m.u.fractionBits, level), v = fixedLevel(m.v.fractionBits, level);
+    const FixedLevel nu = fixedLevel(m.u.fractionBits, nearLevel), nv = fixedLevel(m.v.fractionBits, nearLevel);
+    VectorLevel r{};
+    r.quads = reinterpret_cast<const std::int32_t*>(l.quads);
+    r.fromNearU = nu.halfTexel - u.halfTexel;
+    r.fromNearV = nv.halfTexel - v.halfTexel;
+    r.maskU = static_cast<std::uint32_t>(l.width - 1);
+    r.maskV = static_cast<std::uint32_t>(l.height - 1);
+    r.shiftU = u.texelShift;
+    r.weightShiftU = u.weightShift;
+    r.shiftV = v.texelShift;
+    r.weightShiftV = v.weightShift;
+    r.widthShift = l.widthShift;
+    r.isMasked = (std::uint64_t{r.maskU} + 1) << u.texelShift != std::uint64_t{1} << 32 ||
+                 (std::uint64_t{r.maskV} + 1) << v.texelShift != std::uint64_t{1} << 32;
+    return r;
+}
+
+VectorLayer vectorLayer(const TexturedQuad& q, const MipTexture& t)
+{
+    const BackdropLayer b = backdropLayer(q, t);
+    VectorLayer l{};
+    l.quad = &q;
+    l.isDrawn = b.opacity > 0 && q.left < q.right && q.top < q.bottom;
+    l.isWhite = l.isDrawn && b.rgb[0] == 255 && b.rgb[1] == 255 && b.rgb[2] == 255;
+    l.map = b.map;
+    l.map.u.origin -= fixedLevel(b.map.u.fractionBits, b.levels.near).halfTexel;
+    l.map.v.origin -= fixedLevel(b.map.v.fractionBits, b.levels.near).halfTexel;
+    l.near = vectorLevel(t, b.map, b.levels.near, b.levels.near);
+    l.far = vectorLevel(t, b.map, b.levels.far, b.levels.near);
+    l.farWeight = b.levels.weight;
+    l.colourRB = static_cast<std::uint32_t>(b.rgb[0]) << 16 | static_cast<std::uint32_t>(b.rgb[2]);
+    l.colourG = static_cast<std::uint32_t>(b.rgb[1]);
+    l.opacity = static_cast<std::uint32_t>(b.opacity) * 0x10001u;
+    return l;
+}
+
+// mulByte on every 16-bit field: (t + (t >> 8)) >> 8 is t 257 / 65536,
+// floored, for every t a product of two bytes and 128 can be.
+HWY_INLINE V16 mulFields16(D16 d16, V16 a, V16 b)
+{
+    return hn::MulHigh(hn::Add(hn::Mul(a, b), hn::Set(d16, 128)), hn::Set(d16, 257));
+}
+
+// The two 16-bit fields of each lane lerped, the high one weighted by weight
+// in 256ths, 128 added: lerpByte's result is the second byte.
+HWY_INLINE VU lerpHalvesUnshifted(VU pairs, VU weight)
+{
+    const DU du;
+    const DI di;
+    const DS16 ds16;
+    const VU weights = hn::Or(hn::ShiftLeft<16>(weight), hn::Sub(hn::Set(du, 256), weight));
+    VI odd = hn::Zero(di);
+    const VI even = hn::ReorderWidenMulAccumulate(di, hn::BitCast(ds16, pairs), hn::BitCast(ds16, weights),
+                                                  hn::Set(di, 128), odd);
+    return hn::BitCast(du, hn::RearrangeToOddPlusEven(even, odd));
+}
+
+// The second byte of each lane in both 16-bit fields.
+HWY_INLINE VU secondByteInBothHalves(VU v)
+{
+    const DU du;
+    const hn::Repartition<std::uint8_t, DU> d8;
+    HWY_ALIGN static constexpr std::uint8_t kPick[16] = {1,  0x80, 1,  0x80, 5,  0x80, 5,  0x80,
+                                                        9,  0x80, 9,  0x80, 13, 0x80, 13, 0x80};
+    return hn::BitCast(du, hn::TableLookupBytesOr0(hn::BitCast(d8, v), hn::LoadDup128(d8, kPick)));
+}
+
+// A level's bilinear alpha at fixed-point coordinates, from the words that
+// hold each read's four texels, plus 128 and in the second byte.
+template <bool kIsMasked>
+HWY_INLINE VU bilinearAlpha(const VectorLevel& l, VU x, VU y)
+{
+    const DU du;
+    const DI di;
+    const D16 d16;
+    const VU byte = hn::Set(du, 255);
+    VU column = hn::ShiftRightSame(x, l.shiftU), row = hn::ShiftRightSame(y, l.shiftV);
+    if constexpr (kIsMasked) {
+        column = hn::And(column, hn::Set(du, l.maskU));
+        row = hn::And(row, hn::Set(du, l.maskV));
+    }
+    const VU wx = hn::And(hn::ShiftRightSame(x, l.weightShiftU), byte);
+    const VU wy = hn::And(hn::ShiftRightSame(y, l.weightShiftV), byte);
+    const VU index = hn::Add(hn::ShiftLeftSame(row, l.widthShift), column);
+    const VU q = hn::BitCast(du, hn::GatherIndex(di, l.quads, hn::BitCast(di, index)));
+    // Upper and lower texel pairs, left texels in one vector, right in the other.
+    const VU fields = hn::Set(du, 0x00FF00FF);
+    const V16 left = hn::BitCast(d16, hn::And(q, fields));
+    const V16 right = hn::BitCast(d16, hn::And(hn::ShiftRight<8>(q), fields));
+    const V16 w = hn::BitCast(d16, hn::Or(wx, hn::ShiftLeft<16>(wx)));
+    const V16 across = hn::ShiftRight<8>(hn::Add(
+        hn::Add(hn::Mul(left, hn::Sub(hn::Set(d16, 256), w)), hn::Mul(right, w)), hn::Set(d16, 128)));
+    return lerpHalvesUnshifted(hn::BitCast(du, across), wy);
+}
+
+HWY_INLINE VU levelAlpha(const VectorLevel& l, VU x, VU y)
+{
+    return l.isMasked ? bilinearAlpha<true>(l, x, y) : bilinearAlpha<false>(l, x, y);
+}
+
+// A quad of an alpha texture blended over the pixels' red and blue (rb) and
+// green (g) fields; the high field of g is left over and never shown. A
+// white quad adds its alpha (mulByte(255, a) is a) and cannot pass 255. A
+// plain one covers the view and reads one level, whose sides wrap by shifting.
+template <bool kIsWhite, bool kIsPlain>
+HWY_INLINE void blendLayer(const VectorLayer& l, VU x, VU y, const Pixels& p, MF all, VU& rb, VU& g)
+{
+    const DF d;
+    const DU du;
+    const D16 d16;
+    MF inside = all;
+    if (!kIsPlain && !l.quad->coversView) {
+        inside = insideQuad(d, *l.quad, p, all);
+        if (hn::AllFalse(d, inside))
+            return;
+    }
+    VU texture = kIsPlain ? bilinearAlpha<false>(l.near, x, y) : levelAlpha(l.near, x, y);
+    if (!kIsPlain && l.farWeight != 0) {
+        const VU far = levelAlpha(l.far, hn::Add(x, hn::Set(du, l.far.fromNearU)),
+                                  hn::Add(y, hn::Set(du, l.far.fromNearV)));
+        texture = lerpHalvesUnshifted(hn::Or(hn::ShiftRight<8>(texture), hn::ShiftLeft<16>(hn::ShiftRight<8>(far))),
+                                      hn::Set(du, static_cast<std::uint32_t>(l.farWeight)));
+    }
+    const V16 alpha = mulFields16(d16, hn::BitCast(d16, secondByteInBothHalves(texture)),
+                                  hn::BitCast(d16, hn::Set(du, l.opacity)));
+    const V16 inverse = hn::Sub(hn::Set(d16, 255), alpha);
+    V16 newRB = mulFields16(d16, hn::BitCast(d16, rb), inverse);
+    V16 newG = mulFields16(d16, hn::BitCast(d16, g), inverse);
+    if constexpr (kIsWhite) {
+        newRB = hn::Add(newRB, alpha);
+        newG = hn::Add(newG, alpha);
+    } else {
+        const V16 top = hn::Set(d16, 255);
+        newRB = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourRB)), alpha), newRB), top);
+        newG = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourG)), alpha), newG), top);
+    }
+    if (kIsPlain || l.quad->coversView) {
+        rb = hn::BitCast(du, newRB);
+        g = hn::BitCast(du, newG);
+    } else {
+        const auto m = hn::RebindMask(du, inside);
+        rb = hn::IfThenElse(m, hn::BitCast(du, newRB), rb);
+        g = hn::IfThenElse(m, hn::BitCast(du, newG), g);
+    }
+}
+
+// A layer's coordinates lane by lane, from a row's first column on.
+struct Stepper {
+    VU u, v, stepU, stepV;
+};
+
+HWY_INLINE Stepper stepper(const FixedMap& m, int column, int row, VU iota)
+{
+    const DU du;
+    const std::uint32_t lanes = static_cast<std::uint32_t>(hn::Lanes(du));
+    return {hn::Add(hn::Set(du, fixedAt(m.u, column, row)), hn::Mul(iota, hn::Set(du, m.u.perColumn))),
+            hn::Add(hn::Set(du, fixedAt(m.v, column, row)), hn::Mul(iota, hn::Set(du, m.v.perColumn))),
+            hn::Set(du, m.u.perColumn * lanes), hn::Set(du, m.v.perColumn * lanes)};
+}
+
+HWY_INLINE void step(Stepper& s)
+{
+    s.u = hn::Add(s.u, s.stepU);
+    s.v = hn::Add(s.v, s.stepV);
+}
+
+// The backdrop goes over a row a span at a time and a layer at a time, the
+// span's colour fields kept in between: each pass holds only its own
+// layer's constants in registers.
+constexpr int kSpan = 64;
+
+struct Span {
+    int left, right, row;
+    VF laneOffsets;  // 0, 1, 2, ...
+    VU laneNumbers;
+    HWY_ALIGN std::uint32_t rb[kSpan];
+    HWY_ALIGN std::uint32_t g[kSpan];
+};
+
+void gradientPass(const PixelMap& toParameter, const GradientBytes& g, Span& span)
+{
+    const DF d;
+    const DU du;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    const VF base[3] = {hn::Set(d, g.base[0]), hn::Set(d, g.base[1]), hn::Set(d, g.base[2])};
+    const VF slope[3] = {hn::Set(d, g.slope[0]), hn::Set(d, g.slope[1]), hn::Set(d, g.slope[2])};
+    const bool isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];  // green as red
+    const VF toInteger = hn::Set(d, 8388608.0f);
+    const VF perColumn = hn::Set(d, toParameter.xx);
+    const VF rowParameter = hn::Set(d, toParameter.xy * static_cast<float>(span.row) + toParameter.x0);
+    VF x = hn::Add(hn::Set(d, static_cast<float>(span.left)), span.laneOffsets);
+    for (int i = 0; i < span.right - span.left; i += lanes) {
+        const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(perColumn, x), rowParameter), hn::Zero(d)), hn::Set(d, 1.0f));
+        // Adding 2^23 rounds to an integer, which the low bits then hold.
+        const VU r = hn::BitCast(du, hn::Add(hn::Add(base[0], hn::Mul(w, slope[0])), toInteger));
+        const VU b = hn::BitCast(du, hn::Add(hn::Add(base[2], hn::Mul(w, slope[2])), toInteger));
+        hn::Store(hn::Or(hn::ShiftLeft<16>(r), hn::And(b, hn::Set(du, 255))), du, span.rb + i);
+        hn::Store(isGreyish ? r : hn::BitCast(du, hn::Add(hn::Add(base[1], hn::Mul(w, slope[1])), toInteger)), du,
+                  span.g + i);
+        x = hn::Add(x, hn::Set(d, static_cast<float>(lanes)));
+    }
+}
+
+// A layer over the span's columns from left to right (right exclusive),
+// which lie on its grid of vectors.
+template <bool kIsWhite, bool kIsPlain>
+void layerPass(const VectorLayer& l, int left, int right, Span& span)
+{
+    const DF d;
+    const DU du;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    Stepper s = stepper(l.map, left, span.row, span.laneNumbers);
+    Pixels p{hn::Add(hn::Set(d, static_cast<float>(left)), span.laneOffsets), hn::Set(d, static_cast<float>(span.row))};
+    for (int column = left; column < right; column += lanes) {
+        const int i = column - span.left;
+        const MF all = hn::FirstN(d, static_cast<size_t>(span.right - column));
+        VU rb = hn::Load(du, span.rb + i), g = hn::Load(du, span.g + i);
+        blendLayer<kIsWhite, kIsPlain>(l, s.u, s.v, p, all, rb, g);
+        hn::Store(rb, du, span.rb + i);
+        hn::Store(g, du, span.g + i);
+        step(s);
+        p.x = hn::Add(p.x, hn::Set(d, static_cast<float>(lanes)));
+    }
+}
+
+void layerPass(const VectorLayer& l, int left, int right, Span& span)
+{
+    const bool isPlain = l.quad->coversView && l.farWeight == 0 && !l.near.isMasked;
+    if (l.isWhite && isPlain)
+        layerPass<true, true>(l, left, right, span);
+    else if (l.isWhite)
+        layerPass<true, false>(l, left, right, span);
+    else if (l.isDrawn)
+        layerPass<false, false>(l, left, right, span);
+}
+
+void storePass(const Span& span, std::uint32_t* out)
+{
     const DF d;
     const DI di;
+    const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));
-    const GradientPlan& g = plan.gradient;
-    const VF laneOffsets = hn::Iota(d, 0.0f);
-    const VF dark[3] = {hn::Set(d, g.dark[0]), hn::Set(d, g.dark[1]), hn::Set(d, g.dark[2])};
-    const VF range[3] = {hn::Set(d, g.pale[0] - g.dark[0]), hn::Set(d, g.pale[1] - g.dark[1]),
-                         hn::Set(d, g.pale[2] - g.dark[2])};
-    const LevelPair cloudLevels[2] = {
-        levelPair(*textures.clouds, plan.clouds[0].hasMipmaps, plan.clouds[0].lod),
-        levelPair(*textures.clouds, plan.clouds[1].hasMipmaps, plan.clouds[1].lod)};
-    const TexturedQuad& logo = plan.logo;
-    const LevelPair logoLevels = levelPair(*textures.logo, logo.hasMipmaps, logo.lod);
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
+    for (int column = span.left; column < span.right; column += lanes) {
+        const int i = column - span.left;
+        const VU word = hn::Or(hn::Or(hn::Load(du, span.rb + i), hn::ShiftLeft<8>(hn::Load(du, span.g + i))),
+                               hn::Set(du, 0xFF000000u));
+        storeRow(d, hn::BitCast(di, word), out, column, span.right, tail);
+    }
+}
+
+}  // namespace
+
+void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top, int right,
+                  int bottom)
+{
+    const int lanes = static_cast<int>(hn::Lanes(DF()));
+    const VectorLayer clouds[2] = {vectorLayer(plan.clouds[0], *textures.clouds),
+                                   vectorLayer(plan.clouds[1], *textures.clouds)};
+    const VectorLayer logo = vectorLayer(plan.logo, *textures.logo);
+    const GradientBytes gradient = gradientBytes(plan.gradient);
+    Span span;
+    span.laneOffsets = hn::Iota(DF(), 0.0f);
+    span.laneNumbers = hn::Iota(DU(), 0);
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
-        const bool rowMeetsLogo = row >= logo.top && row < logo.bottom;
-        for (int column = left; column < right; column += lanes) {
-            const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets),
-                           hn::Set(d, static_cast<float>(row))};
-            const MF all = hn::FirstN(d, static_cast<size_t>(right - column));
-            const VF w = hn::Min(hn::Max(evaluate(d, g.toParameter.xx, g.toParameter.xy, g.toParameter.x0, p),
-                                         hn::Zero(d)), hn::Set(d, 1.0f));
-            const VF byteScale = hn::Set(d, 255.0f);
-            VI dst = hn::Or(hn::Or(hn::ShiftLeft<16>(roundToByte(d, hn::Mul(byteScale, hn::Add(dark[0], hn::Mul(w, range[0]))))),
-                                   hn::ShiftLeft<8>(roundToByte(d, hn::Mul(byteScale, hn::Add(dark[1], hn::Mul(w, range[1])))))),
-                            roundToByte(d, hn::Mul(byteScale, hn::Add(dark[2], hn::Mul(w, range[2])))));
-            blendAlphaQuad(d, plan.clouds[0], *textures.clouds, cloudLevels[0], p, all, dst);
-            blendAlphaQuad(d, plan.clouds[1], *textures.clouds, cloudLevels[1], p, all, dst);
-            if (rowMeetsLogo && column + lanes > logo.left && column < logo.right)
-                blendAlphaQuad(d, logo, *textures.logo, logoLevels, p, all, dst);
-            storeRow(d, hn::Or(dst, hn::Set(di, static_cast<std::int32_t>(0xFF000000u))), out, column, right, tail);
+        const bool rowMeetsLogo = logo.isDrawn && row >= plan.logo.top && row < plan.logo.bottom;
+        for (int spanLeft = left; spanLeft < right; spanLeft += kSpan) {
+            span.left = spanLeft;
+            span.right = std::min(spanLeft + kSpan, right);
+            span.row = row;
+            gradientPass(plan.gradient.toParameter, gradient, span);
+            layerPass(clouds[0], span.left, span.right, span);
+            layerPass(clouds[1], span.left, span.right, span);
+            if (rowMeetsLogo && plan.logo.left < span.right && plan.logo.right > span.left) {
+                const int from = span.left + std::max(0, (plan.logo.left - span.left) / lanes * lanes);
+                layerPass(logo, from, std::min(span.right, plan.logo.right), span);
+            }
+            storePass(span, out);
         }
     }
 }
+
+#endif
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tamberlo

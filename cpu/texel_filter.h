@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cpu/affine.h"
 #include "cpu/mip_chain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -82,4 +84,85 @@ inline TexelBytes filteredTexel(const MipTexture& t, const LevelPair& levels, fl
     const TexelBytes b = bilinearTexel(t, levels.far, u, v);
     const int w = levels.weight;
     return {lerpByte(a.r, b.r, w), lerpByte(a.g, b.g, w), lerpByte(a.b, b.b, w), lerpByte(a.a, b.a, w)};
+}
+
+// An alpha texture's level-0 texel coordinate along one axis as a function
+// of the pixel alone, in fixed point with fractionBits below the texel: one
+// texture side is exactly 2^32, so the coordinate wraps with the repeating
+// texture and a step from pixel to pixel is one addition.
+struct FixedAxis {
+    std::uint32_t origin, perColumn, perRow;
+    int fractionBits;
+};
+
+struct FixedMap {
+    FixedAxis u, v;
+};
+
+inline std::uint32_t wrapped(double v)
+{
+    const double period = 4294967296.0;
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::nearbyint(v - period * std::floor(v / period))));
+}
+
+inline FixedAxis fixedAxis(float perColumn, float perRow, float origin, int sideShift)
+{
+    const int bits = 32 - sideShift;
+    const double one = std::ldexp(1.0, bits);
+    return {wrapped(origin * one), wrapped(perColumn * one), wrapped(perRow * one), bits};
+}
+
+inline FixedMap fixedMap(const PixelMap& toTexel, const MipTexture& t)
+{
+    return {fixedAxis(toTexel.xx, toTexel.xy, toTexel.x0, t.levels[0].widthShift),
+            fixedAxis(toTexel.yx, toTexel.yy, toTexel.y0, t.levels[0].heightShift)};
+}
+
+inline std::uint32_t fixedAt(const FixedAxis& a, int column, int row)
+{
+    return a.origin + a.perColumn * static_cast<std::uint32_t>(column) + a.perRow * static_cast<std::uint32_t>(row);
+}
+
+// Where a level's texels start and how far to shift for its texel and its
+// 8-bit weight. A level whose side is one texel past the halvings reads that
+// texel alone, and its weight does not matter.
+struct FixedLevel {
+    std::uint32_t halfTexel;
+    int texelShift, weightShift;
+};
+
+inline FixedLevel fixedLevel(int fractionBits, int level)
+{
+    const int bits = fractionBits + level;
+    return {static_cast<std::uint32_t>(std::uint64_t{1} << (bits - 1)), std::min(bits, 31), bits - 8};
+}
+
+inline void fixedTexel(std::uint32_t coordinate, const FixedLevel& l, int side, int& texel, int& weight)
+{
+    const std::uint32_t x = coordinate - l.halfTexel;
+    texel = static_cast<int>(x >> l.texelShift) & (side - 1);
+    weight = static_cast<int>(x >> l.weightShift) & 255;
+}
+
+inline int bilinearAlpha(const MipTexture& t, int level, std::uint32_t u, std::uint32_t v, const FixedMap& m)
+{
+    const MipLevel& l = t.levels[level];
+    int x0, wx, y0, wy;
+    fixedTexel(u, fixedLevel(m.u.fractionBits, level), l.width, x0, wx);
+    fixedTexel(v, fixedLevel(m.v.fractionBits, level), l.height, y0, wy);
+    const int x1 = (x0 + 1) & (l.width - 1), y1 = (y0 + 1) & (l.height - 1);
+    const std::uint8_t* row0 = l.texels + static_cast<std::size_t>(y0) * l.width;
+    const std::uint8_t* row1 = l.texels + static_cast<std::size_t>(y1) * l.width;
+    return lerpByte(lerpByte(row0[x0], row0[x1], wx), lerpByte(row1[x0], row1[x1], wx), wy);
+}
+
+// The alpha an alpha texture gives a pixel, at the pixel's fixed-point
+// coordinates u, v.
+inline int filteredAlpha(const MipTexture& t, const LevelPair& levels, std::uint32_t u, std::uint32_t v,
+                         const FixedMap& m)
+{
+    const int a = bilinearAlpha(t, levels.near, u, v, m);
+    if (levels.weight == 0)
+        return a;
+    return lerpByte(a, bilinearAlpha(t, levels.far, u, v, m), levels.weight);
 }

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Installs what is missing, builds everything and runs the whole test suite,
 # each end-to-end test on an Xvfb of its own: once as built for use, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer with leak checking;
-# last it fuzzes the JPEG loaders for a minute.
+# under AddressSanitizer and UndefinedBehaviorSanitizer with leak checking,
+# and it fuzzes the JPEG loaders for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -10,7 +10,8 @@ root=$PWD
 scripts/deps.sh test
 jobs=$(nproc)
 logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+# Whatever still runs in the background goes with the script.
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
 
 # Runs a ctest suite, its output kept for the totals. The end-to-end tests
 # start their own X servers; the others need none.
@@ -20,14 +21,62 @@ run_suite() {
         tee "$log"
 }
 
+# Runs "$@" in the background, its output kept in $logs/NAME.out; behind
+# runs it at the lowest priority, beside at the usual one. finish NAME waits
+# for it and shows that output.
+declare -A background
+beside() {
+    local name=$1
+    shift
+    "$@" >"$logs/$name.out" 2>&1 &
+    background[$name]=$!
+}
+behind() {
+    beside "$1" renice_and "${@:2}"
+}
+renice_and() {
+    renice -n 19 -p "$BASHPID" >/dev/null
+    "$@"
+}
+finish() {
+    local status=0
+    wait "${background[$1]}" || status=$?
+    unset "background[$1]"
+    cat "$logs/$1.out"
+    return $status
+}
+
+build_sanitized() {
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMBERLO_SANITIZE=ON -DTAMBERLO_BENCH=OFF >/dev/null
+    cmake --build build-sanitize -j"$jobs"
+}
+build_fuzzer() {
+    cmake -S tests/fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build-fuzz -j"$jobs"
+}
+# The library's complaints about the broken inputs go to the log. Run apart
+# from the sanitizer run's preload, which is for GL drivers loaded through
+# the window system.
+fuzz() {
+    mkdir -p build-fuzz/corpus build-fuzz/crashes
+    cd build-fuzz
+    env -u LD_PRELOAD ./jpeg_loader_fuzzer -max_total_time=60 -timeout=30 -artifact_prefix=crashes/ \
+        corpus seeds 2>fuzz.log
+}
+
 echo "== build and test"
+# The other two trees build meanwhile on what this build and the first
+# suite leave idle; the suite spends most of its time waiting on X servers
+# and windows. The suite keeps the processors first: it must pass on a
+# loaded machine anyway.
+behind sanitizer-build build_sanitized
+behind fuzzer-build build_fuzzer
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j"$jobs"
 run_suite build-test
 
 echo "== build and test under the sanitizers"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMBERLO_SANITIZE=ON -DTAMBERLO_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j"$jobs"
+finish sanitizer-build
 export LD_PRELOAD="$root/build-sanitize/tests/sanitizer/keep_gl_driver_loaded.so"
 # The sanitizers' record of dynamic TLS goes wrong for LLVM's thread_local
 # when llvmpipe compiles on the main thread, and the leak check then scans a
@@ -36,18 +85,13 @@ export LD_PRELOAD="$root/build-sanitize/tests/sanitizer/keep_gl_driver_loaded.so
 export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+finish fuzzer-build
+# The fuzzer's minute runs beside this suite, on one processor of its own.
+beside fuzzer fuzz
 run_suite build-sanitize
 
 echo "== fuzz the JPEG loaders for a minute"
-# Built and run apart from the sanitizer run's preload, which is for GL
-# drivers loaded through the window system.
-unset LD_PRELOAD
-cmake -S tests/fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz -j"$jobs"
-mkdir -p build-fuzz/corpus build-fuzz/crashes
-# The library's complaints about the broken inputs go to the log.
-if ! (cd build-fuzz && ./jpeg_loader_fuzzer -max_total_time=60 -timeout=30 -artifact_prefix=crashes/ \
-        corpus seeds 2>fuzz.log); then
+if ! finish fuzzer; then
     tail -n 80 build-fuzz/fuzz.log
     echo "the fuzzer found a fault; the input is in build-fuzz/crashes/ (README.md, "Fuzzing the JPEG loaders")" >&2
     exit 1

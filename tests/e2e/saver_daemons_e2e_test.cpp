@@ -26,20 +26,6 @@ bool isInstalled(const char* program)
     return std::system(command.c_str()) == 0;
 }
 
-std::string fileText(const std::string& path)
-{
-    FILE* file = std::fopen(path.c_str(), "r");
-    std::string text;
-    if (file == nullptr)
-        return text;
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, count);
-    std::fclose(file);
-    return text;
-}
-
 // The display mode's process, once its screen saver has started it.
 pid_t waitForDisplayMode(const UnprivilegedHome& home, double seconds)
 {
@@ -94,29 +80,16 @@ TEST_P(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
 {
     ASSERT_TRUE(isInstalled("xscreensaver")) << "scripts/deps.sh test installs xscreensaver";
     UnprivilegedHome home;
-    home.write(".xscreensaver",
-               "mode: one\n"
-               "selected: 0\n"
-               "splash: False\n"
-               "lock: False\n"
-               "fade: False\n"
-               "unfade: False\n"
-               "dpmsEnabled: False\n"
-               "timeout: 0:30:00\n"
-               "cycle: 0:00:00\n"
-               "programs: \\\n"
-               "  GL: " + home.program() + " --root --fps --delay 50000 --renderer " + GetParam() + " \\n\n");
-    const pid_t daemon = home.start({"xscreensaver", "--no-splash", "--verbose"}, {}, "xscreensaver.log");
-    ASSERT_TRUE(waitUntil(20.0, [&] { return home.run({"xscreensaver-command", "-version"}) == 0; }))
-        << fileText(home.path() + "/xscreensaver.log");
+    const pid_t daemon = home.startXScreenSaver("--root --fps --delay 50000 --renderer " + std::string(GetParam()));
+    ASSERT_NE(daemon, 0) << home.text("xscreensaver.log");
 
     ASSERT_EQ(home.run({"xscreensaver-command", "-activate"}), 0);
     const pid_t first = waitForDisplayMode(home, 20.0);
-    ASSERT_NE(first, 0) << "xscreensaver started no display mode\n" << fileText(home.path() + "/xscreensaver.log");
+    ASSERT_NE(first, 0) << "xscreensaver started no display mode\n" << home.text("xscreensaver.log");
     // xscreensaver-gfx and the program start one after the other: on a
     // busy machine, under the sanitizers, that takes a while.
     ASSERT_TRUE(waitUntil(60.0, [&] { return isDrawn(screen, givenWindow(screen, first)); }))
-        << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xscreensaver.log");
+        << "the saver's window does not show the kaleidoscope\n" << home.text("xscreensaver.log");
 
     // Choosing a display mode afresh ends the running one, which
     // xscreensaver-gfx waits for and logs as it saw it end.
@@ -124,13 +97,13 @@ TEST_P(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
     const std::string seen = "child pid " + std::to_string(first) + " (" + home.program() + ") exited ";
     std::string ending;
     EXPECT_TRUE(waitUntil(20.0, [&] {
-        const std::string log = fileText(home.path() + "/xscreensaver.log");
+        const std::string log = home.text("xscreensaver.log");
         const size_t at = log.find(seen);
         if (at != std::string::npos)
             ending = log.substr(at + seen.size(), log.find('\n', at) - at - seen.size());
         return !ending.empty();
     })) << "xscreensaver-gfx did not log the end of the first display mode\n"
-        << fileText(home.path() + "/xscreensaver.log");
+        << home.text("xscreensaver.log");
     EXPECT_EQ(ending, "normally with SIGTERM");
     pid_t mode = 0;
     waitUntil(20.0, [&] {
@@ -138,13 +111,13 @@ TEST_P(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
         mode = found.size() == 1 && found[0] != first ? found[0] : 0;
         return mode != 0;
     });
-    ASSERT_NE(mode, 0) << "no second display mode\n" << fileText(home.path() + "/xscreensaver.log");
+    ASSERT_NE(mode, 0) << "no second display mode\n" << home.text("xscreensaver.log");
     const WindowGeometry area = givenWindow(screen, mode);
     EXPECT_GT(area.width, 0) << "no window in XSCREENSAVER_WINDOW";
     EXPECT_TRUE(waitUntil(60.0, [&] { return isDrawn(screen, area); }))
-        << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xscreensaver.log");
+        << "the saver's window does not show the kaleidoscope\n" << home.text("xscreensaver.log");
     EXPECT_TRUE(waitUntil(60.0, [&] { return showsFrameRateReadout(screen, area); }))
-        << "no frame rate in the bottom left, which --fps asks for\n" << fileText(home.path() + "/xscreensaver.log");
+        << "no frame rate in the bottom left, which --fps asks for\n" << home.text("xscreensaver.log");
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.2), 0u) << "a window of its own appeared";
 
     const auto deactivated = std::chrono::steady_clock::now();
@@ -153,13 +126,13 @@ TEST_P(ScreenSaverDaemon, XScreenSaverShowsTheKaleidoscopeWithItsFrameRateAndEnd
     // Ended, though perhaps not yet reaped: its parent may still be busy.
     const bool ended = waitUntil(10.0, [&] { return reaped(mode, &code) || hasEnded(mode); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - deactivated).count();
-    EXPECT_TRUE(ended) << "still running\n" << fileText(home.path() + "/xscreensaver.log");
+    EXPECT_TRUE(ended) << "still running\n" << home.text("xscreensaver.log");
     // xscreensaver-gfx exits without waiting for it, which hands it to the test.
     EXPECT_TRUE(code != -1 || waitUntil(10.0, [&] { return reaped(mode, &code); }))
-        << "its exit status was not seen\n" << fileText(home.path() + "/xscreensaver.log");
+        << "its exit status was not seen\n" << home.text("xscreensaver.log");
     std::printf("the display mode ended %.3f s after -deactivate, exit code %d\n", seconds, code);
     EXPECT_EQ(code, -1000 - SIGTERM) << "not ended by SIGTERM as its parent sees it\n"
-                                     << fileText(home.path() + "/xscreensaver.log");
+                                     << home.text("xscreensaver.log");
 
     kill(daemon, SIGTERM);
     reapWithin(daemon, 20.0);
@@ -175,11 +148,11 @@ TEST_P(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
     const pid_t locker =
         home.start({"xsecurelock"}, {"XSECURELOCK_SAVER=" + home.path() + "/saver"}, "xsecurelock.log");
     const pid_t mode = waitForDisplayMode(home, 20.0);
-    ASSERT_NE(mode, 0) << "xsecurelock started no display mode\n" << fileText(home.path() + "/xsecurelock.log");
+    ASSERT_NE(mode, 0) << "xsecurelock started no display mode\n" << home.text("xsecurelock.log");
     const WindowGeometry area = givenWindow(screen, mode);
     EXPECT_GT(area.width, 0) << "no window in XSCREENSAVER_WINDOW";
     EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); }))
-        << "the saver's window does not show the kaleidoscope\n" << fileText(home.path() + "/xsecurelock.log");
+        << "the saver's window does not show the kaleidoscope\n" << home.text("xsecurelock.log");
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.2), 0u) << "a window of its own appeared";
 
     const auto stopped = std::chrono::steady_clock::now();
@@ -189,7 +162,7 @@ TEST_P(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
     std::printf("the display mode ended %.3f s after xsecurelock was stopped (exit code %d if seen)\n", seconds,
                 code);
-    EXPECT_TRUE(ended) << fileText(home.path() + "/xsecurelock.log");
+    EXPECT_TRUE(ended) << home.text("xsecurelock.log");
     if (code != -1) {
         EXPECT_EQ(code, -1000 - SIGTERM) << "its end, seen once its parent had gone";
     }
@@ -223,7 +196,7 @@ public:
         if (!isUp)
             return;
         pids_.push_back(home.start({home.copyProgramIn(LOGIN1_STAND_IN)}, environment, "login1.log"));
-        isUp = waitUntil(20.0, [&] { return fileText(home.path() + "/login1.log").find("serving") != std::string::npos; });
+        isUp = waitUntil(20.0, [&] { return home.text("login1.log").find("serving") != std::string::npos; });
     }
     ~SessionWithBuses()
     {
@@ -232,7 +205,7 @@ public:
             waitpid(*pid, nullptr, 0);
         }
     }
-    std::string log(const std::string& name) const { return fileText(home_.path() + "/" + name); }
+    std::string log(const std::string& name) const { return home_.text(name); }
 
     std::vector<std::string> environment;
     bool isUp = false;

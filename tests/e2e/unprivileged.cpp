@@ -196,3 +196,33 @@ bool hasEnded(pid_t pid)
     const size_t close = stat.rfind(')');
     return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z' || stat[close + 2] == 'X';
 }
+
+std::string UnprivilegedHome::text(const std::string& name) const
+{
+    std::ifstream file(path_ + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+pid_t UnprivilegedHome::startXScreenSaver(const std::string& options)
+{
+    write(".xscreensaver",
+          "mode: one\n"
+          "selected: 0\n"
+          "splash: False\n"
+          "lock: False\n"
+          "fade: False\n"
+          "unfade: False\n"
+          "dpmsEnabled: False\n"
+          "timeout: 0:30:00\n"
+          "cycle: 0:00:00\n"
+          "programs: \\\n"
+          "  GL: " + program_ + " " + options + " \\n\n");
+    const pid_t daemon = start({"xscreensaver", "--no-splash", "--verbose"}, {}, "xscreensaver.log");
+    if (waitUntil(20.0, [&] { return run({"xscreensaver-command", "-version"}) == 0; }))
+        return daemon;
+    kill(daemon, SIGTERM);
+    reapWithin(daemon, 5.0);
+    return 0;
+}

@@ -27,6 +27,12 @@ public:
                 const std::string& log);
     // Runs the command so and waits; its exit code.
     int run(const std::vector<std::string>& command);
+    // A file of the home as text; empty when there is none.
+    std::string text(const std::string& name) const;
+    // Starts XScreenSaver so, its one display mode the program under test
+    // with `options`, and waits until it answers commands. Its pid, or 0 if
+    // it never answered; it logs to xscreensaver.log.
+    pid_t startXScreenSaver(const std::string& options);
 
 private:
     std::string copyIn(const std::string& file);

@@ -12,9 +12,7 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <tuple>
@@ -141,14 +139,6 @@ TEST_P(TwoScreensDrawnBy, TheDesktopProgramOpensOnTheScreenDisplayNames)
     EXPECT_EQ(code, 0) << program.errorOutput();
 }
 
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // XScreenSaver runs one display mode for each screen, each with DISPLAY
 // naming its screen and a window of its own there.
 TEST_P(TwoScreensDrawnBy, XScreenSaverHasItDrawnOnEveryScreen)
@@ -156,28 +146,15 @@ TEST_P(TwoScreensDrawnBy, XScreenSaverHasItDrawnOnEveryScreen)
     ASSERT_EQ(std::system("command -v xscreensaver >/dev/null 2>&1"), 0)
         << "scripts/deps.sh test installs xscreensaver";
     UnprivilegedHome home;
-    home.write(".xscreensaver",
-               "mode: one\n"
-               "selected: 0\n"
-               "splash: False\n"
-               "lock: False\n"
-               "fade: False\n"
-               "unfade: False\n"
-               "dpmsEnabled: False\n"
-               "timeout: 0:30:00\n"
-               "programs: \\\n"
-               "  GL: " + home.program() + " --root --renderer " + GetParam() + " \\n\n");
-    const pid_t daemon = home.start({"xscreensaver", "--no-splash", "--verbose"}, {}, "xscreensaver.log");
-    const std::string log = home.path() + "/xscreensaver.log";
-    ASSERT_TRUE(waitUntil(20.0, [&] { return home.run({"xscreensaver-command", "-version"}) == 0; }))
-        << fileText(log);
+    const pid_t daemon = home.startXScreenSaver("--root --renderer " + std::string(GetParam()));
+    ASSERT_NE(daemon, 0) << home.text("xscreensaver.log");
     ASSERT_EQ(home.run({"xscreensaver-command", "-activate"}), 0);
 
     std::vector<pid_t> modes;
     EXPECT_TRUE(waitUntil(20.0, [&] {
         modes = processesOf(home.program());
         return modes.size() == 2;
-    })) << modes.size() << " display modes running\n" << fileText(log);
+    })) << modes.size() << " display modes running\n" << home.text("xscreensaver.log");
     bool seen[2] = {false, false};
     for (const pid_t mode : modes) {
         const std::string named = environmentOf(mode, "DISPLAY");
@@ -188,11 +165,11 @@ TEST_P(TwoScreensDrawnBy, XScreenSaverHasItDrawnOnEveryScreen)
         const WindowGeometry area = on.geometry(std::strtoul(environmentOf(mode, "XSCREENSAVER_WINDOW").c_str(),
                                                              nullptr, 0));
         EXPECT_GT(area.width, 0) << "no window of its screen in XSCREENSAVER_WINDOW";
-        EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(on, area); })) << fileText(log);
+        EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(on, area); })) << home.text("xscreensaver.log");
     }
     EXPECT_TRUE(seen[0] && seen[1]) << "not one display mode on each screen";
-    EXPECT_EQ(fileText(log).find("crashed"), std::string::npos) << fileText(log);
-    EXPECT_EQ(processesOf(home.program()).size(), 2u) << fileText(log);
+    EXPECT_EQ(home.text("xscreensaver.log").find("crashed"), std::string::npos) << home.text("xscreensaver.log");
+    EXPECT_EQ(processesOf(home.program()).size(), 2u) << home.text("xscreensaver.log");
 
     home.run({"xscreensaver-command", "-deactivate"});
     kill(daemon, SIGTERM);
