@@ -43,14 +43,14 @@ using VU8 = hn::Vec<DU8>;
 
 constexpr std::uint8_t kZ = 0x80;  // a table index that reads zero
 // Of each 64-bit lane: its low 32-bit word's bytes widened, its high one's,
-// its low 16 bits in all four 16-bit lanes, its last 16-bit lane in all four.
+// its last 16-bit lane in all four, its low 16 bits in all four.
 alignas(16) constexpr std::uint8_t kLowWord[16] = {0, kZ, 1, kZ, 2, kZ, 3, kZ, 8, kZ, 9, kZ, 10, kZ, 11, kZ};
 alignas(16) constexpr std::uint8_t kHighWord[16] = {4, kZ, 5, kZ, 6, kZ, 7, kZ, 12, kZ, 13, kZ, 14, kZ, 15, kZ};
-alignas(16) constexpr std::uint8_t kSpreadLow[16] = {0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9};
+alignas(16) constexpr std::uint8_t kSpreadEach[16] = {0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9};
 alignas(16) constexpr std::uint8_t kSpreadLast[16] = {6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15};
 
 struct Tables {
-    VU8 lowWord, highWord, spreadLow, spreadLast;
+    VU8 lowWord, highWord, spreadLast, spreadEach;
 };
 
 // The 32-bit lanes of the first (kHalf 0) or second half of a vector, one
@@ -136,8 +136,8 @@ HWY_INLINE V16 bilinearHalf(const LevelRead& r, const Tables& t)
     const DU8 du8;
     const VU8 upper = hn::BitCast(du8, loadPairs<kHalf>(r.base, r.upperAt, r.upper));
     const VU8 lower = hn::BitCast(du8, loadPairs<kHalf>(r.base, r.lowerAt, r.lower));
-    const V16 wx = pick(hn::BitCast(du8, widen<kHalf>(r.weightX)), t.spreadLow);
-    const V16 wy = pick(hn::BitCast(du8, widen<kHalf>(r.weightY)), t.spreadLow);
+    const V16 wx = pick(hn::BitCast(du8, widen<kHalf>(r.weightX)), t.spreadEach);
+    const V16 wy = pick(hn::BitCast(du8, widen<kHalf>(r.weightY)), t.spreadEach);
     return lerp16(lerp16(pick(upper, t.lowWord), pick(upper, t.highWord), wx),
                   lerp16(pick(lower, t.lowWord), pick(lower, t.highWord), wx), wy);
 }
@@ -157,43 +157,52 @@ HWY_INLINE void blendHalf(const LevelRead& nearRead, const LevelRead* farRead, V
     dst = hn::Min(blended, hn::Set(d16, 255));
 }
 
+// What a placement's vectors share.
+struct SpriteSetup {
+    const SpritePlacement* s;
+    LevelPair levels;
+    V16 farWeight, modulation;
+};
+
 // A vector of pixels of one placement, from column on in the row, blended
-// into a row of 16-bit channels (four a pixel, from the row's left on).
-HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpritePlacement& s, const MipTexture& picture,
-                            const LevelPair& levels, const Pixels& p, MF inside, const Tables& t, std::int16_t* at)
+// into a row of 16-bit channels (four a pixel, from the column on). Outside
+// the sure part of the row the pixels are tested.
+HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpriteSetup& setup, const MipTexture& picture,
+                            const Pixels& p, MF inside, bool isSure, const Tables& t, std::int16_t* at)
 {
     const DI di;
+    const SpritePlacement& s = *setup.s;
     const TexturedQuad& q = s.quad;
-    if (plan.isClipped) {
-        const CopyPlan& copy = plan.copies[s.copy];
-        inside = hn::And(inside, hn::And(passes(d, copy.planes[0], p), passes(d, copy.planes[1], p)));
+    if (!isSure) {
+        if (plan.isClipped) {
+            const CopyPlan& copy = plan.copies[s.copy];
+            inside = hn::And(inside, hn::And(passes(d, copy.planes[0], p), passes(d, copy.planes[1], p)));
+        }
+        inside = insideQuad(d, q, p, inside);
+        if (hn::AllFalse(d, inside))
+            return;
     }
-    inside = insideQuad(d, q, p, inside);
-    if (hn::AllFalse(d, inside))
-        return;
     const VF u = evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p);
     const VF v = evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p);
+    const LevelPair& levels = setup.levels;
     LevelRead nearRead, farRead;
     levelRead(d, picture.levels[levels.near], levels.near, u, v, nearRead);
     if (levels.weight != 0)
         levelRead(d, picture.levels[levels.far], levels.far, u, v, farRead);
     const LevelRead* far = levels.weight != 0 ? &farRead : nullptr;
-    const D16 d16;
-    const V16 farWeight = hn::Set(d16, static_cast<std::int16_t>(levels.weight << 7));
-    const std::uint64_t c = s.modulation;
-    const V16 modulation = hn::BitCast(d16, hn::Set(D64(), static_cast<std::int64_t>(
-        (c >> 24 & 255) << 48 | (c >> 16 & 255) << 32 | (c >> 8 & 255) << 16 | (c & 255))));
     const VI mask = hn::VecFromMask(di, hn::RebindMask(di, inside));
+    const D16 d16;
     const size_t half = hn::Lanes(d16);
     V16 low = hn::LoadU(d16, at), high = hn::LoadU(d16, at + half);
-    blendHalf<0>(nearRead, far, farWeight, modulation, mask, t, low);
-    blendHalf<1>(nearRead, far, farWeight, modulation, mask, t, high);
+    blendHalf<0>(nearRead, far, setup.farWeight, setup.modulation, mask, t, low);
+    blendHalf<1>(nearRead, far, setup.farWeight, setup.modulation, mask, t, high);
     hn::StoreU(low, d16, at);
     hn::StoreU(high, d16, at + half);
 }
 
-// Rows are drawn this many columns at a time, through 16-bit channels.
-constexpr int kChunk = 64;
+// The frame is drawn in blocks of this side, through 16-bit channels.
+constexpr int kBlock = 64;
+constexpr int kRowChannels = 4 * (kBlock + HWY_MAX_BYTES / 4);
 
 void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
                  int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
@@ -210,53 +219,74 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std
     const size_t half = hn::Lanes(d16);
     const VF laneOffsets = hn::Iota(d, 0.0f);
     const Tables tables{hn::LoadDup128(du8, kLowWord), hn::LoadDup128(du8, kHighWord),
-                        hn::LoadDup128(du8, kSpreadLow), hn::LoadDup128(du8, kSpreadLast)};
+                        hn::LoadDup128(du8, kSpreadLast), hn::LoadDup128(du8, kSpreadEach)};
     const MipTexture& picture = *textures.picture;
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
-    HWY_ALIGN std::int16_t channels[4 * (kChunk + HWY_MAX_BYTES / 4)];
-    for (int chunk = left; chunk < right; chunk += kChunk) {
-        const int end = std::min(chunk + kChunk, right);
-        for (int row = top; row < bottom; ++row) {
-            std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
-            bool isTouched = false;
+    HWY_ALIGN std::int16_t channels[kBlock * kRowChannels];
+    bool isLoaded[kBlock];
+    for (int blockTop = top; blockTop < bottom; blockTop += kBlock)
+        for (int blockLeft = left; blockLeft < right; blockLeft += kBlock) {
+            const int blockBottom = std::min(blockTop + kBlock, bottom), blockRight = std::min(blockLeft + kBlock, right);
+            std::fill(isLoaded, isLoaded + kBlock, false);
             for (int i = 0; i < nbrPlacements; ++i) {
-                const SpritePlacement& s = plan.placements[placements[i]];
-                const LevelPair levels = levelPair(picture, s.quad.hasMipmaps, s.quad.lod);
+                SpriteSetup setup;
+                setup.s = &plan.placements[placements[i]];
+                const SpritePlacement& s = *setup.s;
+                setup.levels = levelPair(picture, s.quad.hasMipmaps, s.quad.lod);
+                const LevelPair& levels = setup.levels;
                 // Beyond the tile's reach, widened by the footprint of a read
                 // on the coarser level, every texel read is clear.
                 const float reach = textures.tileReach != nullptr && levels.far < kNbrReachLevels
                                         ? textures.tileReach->reach[s.tile][levels.far] + readFootprint(levels.far)
                                         : 0.0f;
-                const ColumnSpan span = spriteRowSpan(plan, s, reach, row, chunk, end);
-                if (span.lo >= span.hi)
+                SpriteRows rows;
+                prepareSpriteRows(plan, s, reach, blockLeft, blockTop, blockRight, blockBottom, rows);
+                if (rows.top >= rows.bottom || rows.left >= rows.right)
                     continue;
-                if (!isTouched) {
-                    for (int column = chunk; column < end; column += lanes) {
-                        const VU8 bytes = hn::BitCast(du8, loadRow(d, out, column, end, tail));
-                        std::int16_t* at = channels + 4 * (column - chunk);
-                        hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::LowerHalf(dh8, bytes))), d16, at);
-                        hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::UpperHalf(dh8, bytes))), d16, at + half);
+                setup.farWeight = hn::Set(d16, static_cast<std::int16_t>(levels.weight << 7));
+                const std::uint64_t c = s.modulation;
+                setup.modulation = hn::BitCast(d16, hn::Set(D64(), static_cast<std::int64_t>(
+                    (c >> 24 & 255) << 48 | (c >> 16 & 255) << 32 | (c >> 8 & 255) << 16 | (c & 255))));
+                for (int row = rows.top; row < rows.bottom; ++row) {
+                    const RowSpan span = spriteRowSpan(rows, row);
+                    if (span.lo >= span.hi)
+                        continue;
+                    std::int16_t* line = channels + (row - blockTop) * kRowChannels;
+                    if (!isLoaded[row - blockTop]) {
+                        const std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+                        for (int column = blockLeft; column < blockRight; column += lanes) {
+                            const VU8 bytes = hn::BitCast(du8, loadRow(d, out, column, blockRight, tail));
+                            std::int16_t* at = line + 4 * (column - blockLeft);
+                            hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::LowerHalf(dh8, bytes))), d16, at);
+                            hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::UpperHalf(dh8, bytes))), d16,
+                                      at + half);
+                        }
+                        isLoaded[row - blockTop] = true;
                     }
-                    isTouched = true;
-                }
-                const VF y = hn::Set(d, static_cast<float>(row));
-                for (int column = span.lo; column < span.hi; column += lanes) {
-                    const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets), y};
-                    const MF inside = hn::FirstN(d, static_cast<size_t>(span.hi - column));
-                    blendSprite(d, plan, s, picture, levels, p, inside, tables, channels + 4 * (column - chunk));
+                    const VF y = hn::Set(d, static_cast<float>(row));
+                    for (int column = span.lo; column < span.hi; column += lanes) {
+                        const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets), y};
+                        const MF inside = hn::FirstN(d, static_cast<size_t>(span.hi - column));
+                        const bool isSure = column >= span.sureLo && column + lanes <= span.sureHi;
+                        blendSprite(d, plan, setup, picture, p, inside, isSure, tables,
+                                    line + 4 * (column - blockLeft));
+                    }
                 }
             }
-            if (!isTouched)
-                continue;
-            for (int column = chunk; column < end; column += lanes) {
-                const std::int16_t* at = channels + 4 * (column - chunk);
-                const VU8 bytes = hn::Combine(du8, hn::DemoteTo(dh8, hn::Load(d16, at + half)),
-                                              hn::DemoteTo(dh8, hn::Load(d16, at)));
-                storeRow(d, hn::Or(hn::BitCast(di, bytes), hn::Set(di, static_cast<std::int32_t>(0xFF000000u))),
-                         out, column, end, tail);
+            for (int row = blockTop; row < blockBottom; ++row) {
+                if (!isLoaded[row - blockTop])
+                    continue;
+                std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+                const std::int16_t* line = channels + (row - blockTop) * kRowChannels;
+                for (int column = blockLeft; column < blockRight; column += lanes) {
+                    const std::int16_t* at = line + 4 * (column - blockLeft);
+                    const VU8 bytes = hn::Combine(du8, hn::DemoteTo(dh8, hn::Load(d16, at + half)),
+                                                  hn::DemoteTo(dh8, hn::Load(d16, at)));
+                    storeRow(d, hn::Or(hn::BitCast(di, bytes), hn::Set(di, static_cast<std::int32_t>(0xFF000000u))),
+                             out, column, blockRight, tail);
+                }
             }
         }
-    }
 }
 
 #endif

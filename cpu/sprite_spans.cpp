@@ -10,72 +10,121 @@ namespace {
 // Columns are kept within this, so that no bound overflows an int.
 constexpr double kFar = 1e7;
 
-struct Interval {
-    double lo, hi;
-};
-
-// Where a x + k >= -slack, slack covering a float evaluation's rounding of
-// terms as large as magnitude.
-void keepAtLeast(double a, double k, double magnitude, Interval& s)
+// Rounded toward zero: never more than one from its floor, which the
+// margins below allow for.
+int column(double x)
 {
-    const double slack = 1e-5 * magnitude + 1e-6;
-    if (a == 0.0) {
-        if (k < -slack)
-            s.hi = s.lo;
-        return;
-    }
-    const double x = (-slack - k) / a;
-    if (a > 0.0)
-        s.lo = std::max(s.lo, x);
-    else
-        s.hi = std::min(s.hi, x);
+    return static_cast<int>(std::min(std::max(x, -kFar), kFar));
 }
 
-// Where |a x + k| <= 1.
-void keepWithinOne(double a, double k, double magnitude, Interval& s)
+// Where a x + b y + c >= 0, as float evaluations of it find.
+void add(SpriteRows& rows, double a, double b, double c, double width, double height)
 {
-    keepAtLeast(a, k + 1.0, magnitude, s);
-    keepAtLeast(-a, 1.0 - k, magnitude, s);
+    // A float evaluation's rounding of terms this large, many times over.
+    const double slack = 1e-5 * (std::abs(a) * width + std::abs(b) * height + std::abs(c)) + 1e-6;
+    if (a != 0.0) {
+        const RowBound wide{(-slack - c) / a, -b / a}, sure{(slack - c) / a, -b / a};
+        if (a > 0.0) {
+            rows.lower[rows.nbrLower] = wide;
+            rows.sureLower[rows.nbrLower++] = sure;
+        } else {
+            rows.upper[rows.nbrUpper] = wide;
+            rows.sureUpper[rows.nbrUpper++] = sure;
+        }
+    } else if (b != 0.0) {
+        // A bound on the rows alone, with the margins of the columns' ones.
+        const double wide = (-slack - c) / b, sure = (slack - c) / b;
+        if (b > 0.0) {
+            rows.top = std::max(rows.top, column(wide) - 2);
+            rows.sureTop = std::max(rows.sureTop, column(sure) + 2);
+        } else {
+            rows.bottom = std::min(rows.bottom, column(wide) + 3);
+            rows.sureBottom = std::min(rows.sureBottom, column(sure) - 1);
+        }
+    } else if (c < slack) {
+        rows.sureBottom = rows.sureTop;
+        if (c < -slack)
+            rows.bottom = rows.top;
+    }
 }
 
 }  // namespace
 
-ColumnSpan spriteRowSpan(const FramePlan& plan, const SpritePlacement& p, float reach, int row, int left, int right)
+void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float reach, int left, int top, int right,
+                       int bottom, SpriteRows& rows)
 {
     const TexturedQuad& q = p.quad;
-    if (row < q.top || row >= q.bottom)
-        return {left, left};
-    const double y = row;
+    rows.top = std::max(top, q.top);
+    rows.bottom = std::min(bottom, q.bottom);
+    rows.left = std::max(left, q.left);
+    rows.right = std::min(right, q.right);
+    rows.sureTop = rows.top;
+    rows.sureBottom = rows.bottom;
+    rows.nbrLower = rows.nbrUpper = 0;
     const double width = std::max(std::abs(left), std::abs(right));
-    Interval s{static_cast<double>(std::max(left, q.left)), static_cast<double>(std::min(right, q.right)) - 1.0};
-    const PixelMap& m = q.toQuad;
+    const double height = std::max(std::abs(top), std::abs(bottom));
     if (!q.coversView) {
-        keepWithinOne(m.xx, m.xy * y + m.x0, std::abs(m.xx) * width + std::abs(m.xy * y) + std::abs(m.x0), s);
-        keepWithinOne(m.yx, m.yy * y + m.y0, std::abs(m.yx) * width + std::abs(m.yy * y) + std::abs(m.y0), s);
+        const PixelMap& m = q.toQuad;
+        add(rows, m.xx, m.xy, m.x0 + 1.0, width, height);    // u >= -1
+        add(rows, -m.xx, -m.xy, 1.0 - m.x0, width, height);  // u <= 1
+        add(rows, m.yx, m.yy, m.y0 + 1.0, width, height);
+        add(rows, -m.yx, -m.yy, 1.0 - m.y0, width, height);
     }
     if (plan.isClipped)
         for (const PixelPlane& c : plan.copies[p.copy].planes)
-            keepAtLeast(c.a, c.b * y + c.c, std::abs(c.a) * width + std::abs(c.b * y) + std::abs(c.c), s);
-    if (reach > 0.0f && s.lo <= s.hi) {
-        // (A x + B)^2 + (C x + D)^2 <= reach^2, the offsets from the centre.
+            add(rows, c.a, c.b, c.c, width, height);
+    rows.hasReach = reach > 0.0f;
+    if (rows.hasReach) {
+        // (a x + b1 y + b0)^2 + (c x + d1 y + d0)^2 <= reach^2: the offsets
+        // from the tile's centre.
         const PixelMap& t = q.toTexel;
-        const double a = t.xx, b = t.xy * y + t.x0 - p.centreU, c = t.yx, d = t.yy * y + t.y0 - p.centreV;
-        const double pp = a * a + c * c, qq = a * b + c * d, ss = b * b + d * d - double{reach} * reach;
-        if (pp > 0.0) {
-            const double disc = qq * qq - pp * ss;
+        const double a = t.xx, b1 = t.xy, b0 = t.x0 - p.centreU, c = t.yx, d1 = t.yy, d0 = t.y0 - p.centreV;
+        rows.p = a * a + c * c;
+        rows.inverseP = rows.p > 0.0 ? 1.0 / rows.p : 0.0;
+        rows.q1 = a * b1 + c * d1;
+        rows.q0 = a * b0 + c * d0;
+        rows.s2 = b1 * b1 + d1 * d1;
+        rows.s1 = 2.0 * (b1 * b0 + d1 * d0);
+        rows.s0 = b0 * b0 + d0 * d0 - double{reach} * reach;
+    }
+}
+
+RowSpan spriteRowSpan(const SpriteRows& rows, int row)
+{
+    const RowSpan none{rows.left, rows.left, rows.left, rows.left};
+    if (row < rows.top || row >= rows.bottom || rows.left >= rows.right)
+        return none;
+    const double y = row;
+    double lo = rows.left, hi = rows.right - 1.0, sureLo = lo, sureHi = hi;
+    for (int i = 0; i < rows.nbrLower; ++i) {
+        lo = std::max(lo, rows.lower[i].at + rows.lower[i].perRow * y);
+        sureLo = std::max(sureLo, rows.sureLower[i].at + rows.sureLower[i].perRow * y);
+    }
+    for (int i = 0; i < rows.nbrUpper; ++i) {
+        hi = std::min(hi, rows.upper[i].at + rows.upper[i].perRow * y);
+        sureHi = std::min(sureHi, rows.sureUpper[i].at + rows.sureUpper[i].perRow * y);
+    }
+    if (rows.hasReach) {
+        const double q = rows.q1 * y + rows.q0, s = (rows.s2 * y + rows.s1) * y + rows.s0;
+        if (rows.p > 0.0) {
+            const double disc = q * q - rows.p * s;
             if (disc < 0.0)
-                return {left, left};
+                return none;
             const double root = std::sqrt(disc);
-            s.lo = std::max(s.lo, (-qq - root) / pp);
-            s.hi = std::min(s.hi, (-qq + root) / pp);
-        } else if (ss > 0.0) {
-            return {left, left};
+            lo = std::max(lo, (-q - root) * rows.inverseP);
+            hi = std::min(hi, (-q + root) * rows.inverseP);
+        } else if (s > 0.0) {
+            return none;
         }
     }
-    if (!(s.lo <= s.hi))
-        return {left, left};
-    // One column more on each side for what the bounds' own rounding misses.
-    const int lo = static_cast<int>(std::floor(std::clamp(s.lo, -kFar, kFar))) - 1;
-    const int hi = static_cast<int>(std::ceil(std::clamp(s.hi, -kFar, kFar))) + 2;
-    return {std::max(lo, std::max(left, q.left)), std::min(hi, std::min(right, q.right))};
+    if (!(lo <= hi))
+        return none;
+    // A column more on each side for what the bounds' own rounding misses.
+    RowSpan span;
+    span.lo = std::max(column(lo) - 2, rows.left);
+    span.hi = std::min(column(hi) + 3, rows.right);
+    const bool isSureRow = row >= rows.sureTop && row < rows.sureBottom;
+    span.sureLo = column(sureLo) + 2;
+    span.sureHi = isSureRow ? std::min(column(sureHi) - 1, span.hi) : span.sureLo;
+    return span;
 }

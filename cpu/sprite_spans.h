@@ -3,13 +3,33 @@
 struct FramePlan;
 struct SpritePlacement;
 
-// The columns of one row, from left to right (exclusive), where a sprite
-// placement may change a pixel: inside its quad, its copy's wedge and, when
-// reach is above 0, the circle of that radius (in level-0 texels) round its
-// tile's centre beyond which its reads are clear. Widened for the rounding of
-// the per-pixel tests, which still decide; empty when lo >= hi.
-struct ColumnSpan {
-    int lo, hi;
+// Where in a block of the frame a sprite placement may change pixels: inside
+// its quad, its copy's wedge and, when reach is above 0, the circle of that
+// radius (in level-0 texels) round its tile's centre beyond which its reads
+// are clear. Worked out once a block, then row by row. The bounds are
+// widened for the rounding of the per-pixel tests, which still decide at
+// the ends; within the sure part every pixel passes them.
+
+// A column bound that moves along the rows: at + perRow y.
+struct RowBound {
+    double at, perRow;
 };
 
-ColumnSpan spriteRowSpan(const FramePlan& plan, const SpritePlacement& p, float reach, int row, int left, int right);
+struct SpriteRows {
+    int top, bottom, left, right;  // rows and columns it may touch, right and bottom exclusive
+    int sureTop, sureBottom;       // rows whose sure part is not empty for want of a row's test
+    int nbrLower, nbrUpper;
+    RowBound lower[6], upper[6], sureLower[6], sureUpper[6];
+    bool hasReach;
+    double p, inverseP, q1, q0, s2, s1, s0;  // the circle: p x^2 + 2 (q1 y + q0) x + s2 y^2 + s1 y + s0 <= 0
+};
+
+struct RowSpan {
+    int lo, hi;          // may be touched: empty when lo >= hi
+    int sureLo, sureHi;  // inside quad and wedge for certain
+};
+
+void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float reach, int left, int top, int right,
+                       int bottom, SpriteRows& rows);
+
+RowSpan spriteRowSpan(const SpriteRows& rows, int row);
