@@ -268,8 +268,11 @@ void gradientPass(const PixelMap& toParameter, const GradientBytes& g, Span& spa
 // A layer over the span's columns from left to right (right exclusive),
 // which lie on its grid of vectors.
 template <bool kIsWhite, bool kIsPlain>
-void layerPass(const VectorLayer& l, int left, int right, Span& span)
+void layerPass(const VectorLayer& layer, int left, int right, Span& span)
 {
+    // A copy of our own, which the stores into the span cannot touch, so
+    // its fields need not be read again after each.
+    const VectorLayer l = layer;
     const DF d;
     const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));

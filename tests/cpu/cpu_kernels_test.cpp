@@ -79,6 +79,8 @@ const Case kCases[] = {
     {{"during a glide", false, 15.0f, false, false, true}, 1920, 1080, 0},
     {{"a single pixel", false, 15.0f}, 1, 1, 0},
     {{"a sliver", false, 50.0f}, 3, 200, 2},
+    // Small enough that the clouds are read from two mip levels.
+    {{"clouds minified", false, 15.0f}, 160, 90, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, CpuKernels, ::testing::ValuesIn(kCases), [](const auto& info) {
