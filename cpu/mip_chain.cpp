@@ -62,22 +62,24 @@ static void buildQuads(MipTexture& t, std::size_t total)
     }
 }
 
-static void buildPaddedRows(MipTexture& t)
+static void buildColumnPairs(MipTexture& t)
 {
     std::size_t total = 0;
     for (int l = 0; l < t.nbrLevels; ++l)
-        total += static_cast<std::size_t>(t.levels[l].width + 1) * t.levels[l].height;
-    t.paddedStorage.assign(total, 0);
-    std::uint32_t* next = t.paddedStorage.data();
+        total += 2 * static_cast<std::size_t>(t.levels[l].width + 1) * t.levels[l].height;
+    t.columnPairStorage.assign(total, 0);
+    std::uint32_t* next = t.columnPairStorage.data();
     for (int l = 0; l < t.nbrLevels; ++l) {
         MipLevel& level = t.levels[l];
-        const int w = level.width;
+        const int w = level.width, h = level.height;
         const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(level.texels);
-        level.paddedRows = next;
-        for (int y = 0; y < level.height; ++y, next += w + 1) {
-            std::memcpy(next, words + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w) * 4);
-            next[w] = words[static_cast<std::size_t>(y) * w];
-        }
+        level.columnPairs = next;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x <= w; ++x, next += 2) {
+                const int x0 = x & (w - 1), y1 = (y + 1) & (h - 1);
+                next[0] = words[y * w + x0];
+                next[1] = words[y1 * w + x0];
+            }
     }
 }
 
@@ -133,6 +135,6 @@ bool buildMipChain(const std::uint8_t* pixels, int width, int height, int bitsPe
     if (isAlpha)
         buildQuads(out, total);
     else
-        buildPaddedRows(out);
+        buildColumnPairs(out);
     return true;
 }

@@ -15,10 +15,11 @@ struct MipLevel {
     // at it takes, the texel, its right, lower and lower-right neighbours
     // (wrapping), lowest byte first. One vector read fetches them all.
     const std::uint32_t* quads = nullptr;
-    // Four-component textures only: the texels again, each row followed by
-    // its first texel once more (rows width + 1 long), so that a read of two
-    // neighbours in a row is one 64-bit load, wrapping included.
-    const std::uint32_t* paddedRows = nullptr;
+    // Four-component textures only: for each texel, and once more for each
+    // row's first after its last (rows width + 1 long), that texel and the
+    // one below it (wrapping), so that one 128-bit load takes the four
+    // texels of a bilinear read: upper left, lower left, upper right, lower right.
+    const std::uint32_t* columnPairs = nullptr;
 };
 
 constexpr int kMaxMipLevels = 16;
@@ -29,7 +30,7 @@ struct MipTexture {
     MipLevel levels[kMaxMipLevels];
     std::vector<std::uint8_t> storage;
     std::vector<std::uint32_t> quadStorage;
-    std::vector<std::uint32_t> paddedStorage;
+    std::vector<std::uint32_t> columnPairStorage;
 };
 
 // The chain for a decoded picture of bitsPerPixel 8 or 16 (alpha, as the

@@ -15,6 +15,7 @@
 #include "cpu/sprite_spans.h"
 
 #include <algorithm>
+#include <cstring>
 
 HWY_BEFORE_NAMESPACE();
 namespace tamberlo {
@@ -42,15 +43,19 @@ using V64 = hn::Vec<D64>;
 using VU8 = hn::Vec<DU8>;
 
 constexpr std::uint8_t kZ = 0x80;  // a table index that reads zero
-// Of each 64-bit lane: its low 32-bit word's bytes widened, its high one's,
-// its last 16-bit lane in all four, its low 16 bits in all four.
-alignas(16) constexpr std::uint8_t kLowWord[16] = {0, kZ, 1, kZ, 2, kZ, 3, kZ, 8, kZ, 9, kZ, 10, kZ, 11, kZ};
-alignas(16) constexpr std::uint8_t kHighWord[16] = {4, kZ, 5, kZ, 6, kZ, 7, kZ, 12, kZ, 13, kZ, 14, kZ, 15, kZ};
+// Of each 128-bit block: its low 64 bits' bytes widened, its high ones';
+// the low 16 bits of its low 64-bit lane in all eight 16-bit lanes, of its
+// high one. Of each 64-bit lane: its low 16 bits in all four 16-bit lanes,
+// its last 16-bit lane in all four.
+alignas(16) constexpr std::uint8_t kLeftPair[16] = {0, kZ, 1, kZ, 2, kZ, 3, kZ, 4, kZ, 5, kZ, 6, kZ, 7, kZ};
+alignas(16) constexpr std::uint8_t kRightPair[16] = {8, kZ, 9, kZ, 10, kZ, 11, kZ, 12, kZ, 13, kZ, 14, kZ, 15, kZ};
+alignas(16) constexpr std::uint8_t kSpreadLow[16] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+alignas(16) constexpr std::uint8_t kSpreadHigh[16] = {8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9};
 alignas(16) constexpr std::uint8_t kSpreadEach[16] = {0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9};
 alignas(16) constexpr std::uint8_t kSpreadLast[16] = {6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15};
 
 struct Tables {
-    VU8 lowWord, highWord, spreadLast, spreadEach;
+    VU8 leftPair, rightPair, spreadLow, spreadHigh, spreadEach, spreadLast;
 };
 
 // The 32-bit lanes of the first (kHalf 0) or second half of a vector, one
@@ -86,60 +91,69 @@ HWY_INLINE V16 mulBytes(V16 a, V16 b)
 }
 
 // Where one level's bilinear read of a vector of pixels takes its texels:
-// byte offsets of the left texel in the upper and lower rows, the weights
-// of the right one and of the lower row, shifted for lerp16.
+// the byte offset of each pixel's column pairs, the weights of the right
+// texels and of the lower row, shifted for lerp16.
 struct LevelRead {
-    const std::int64_t* base;
-    VI upper, lower, weightX, weightY;
-    HWY_ALIGN std::int32_t upperAt[HWY_MAX_BYTES / 4], lowerAt[HWY_MAX_BYTES / 4];
+    const std::uint8_t* base;
+    VI weightX, weightY;
+    HWY_ALIGN std::int32_t at[HWY_MAX_BYTES / 4];
 };
 
 HWY_INLINE void levelRead(DF d, const MipLevel& l, int level, VF u, VF v, LevelRead& r)
 {
     const DI di;
     const FixedPoint x = fixedPoint(d, u, level), y = fixedPoint(d, v, level);
-    const VI stride = hn::Set(di, l.width + 1), maskY = hn::Set(di, l.height - 1);
-    const VI x0 = hn::And(x.texel, hn::Set(di, l.width - 1));
-    const VI row0 = hn::Mul(hn::And(y.texel, maskY), stride);
-    const VI row1 = hn::Mul(hn::And(hn::Add(y.texel, hn::Set(di, 1)), maskY), stride);
-    r.base = reinterpret_cast<const std::int64_t*>(l.paddedRows);
-    r.upper = hn::ShiftLeft<2>(hn::Add(row0, x0));
-    r.lower = hn::ShiftLeft<2>(hn::Add(row1, x0));
+    const VI x0 = hn::And(x.texel, hn::Set(di, l.width - 1)), y0 = hn::And(y.texel, hn::Set(di, l.height - 1));
+    r.base = reinterpret_cast<const std::uint8_t*>(l.columnPairs);
     r.weightX = hn::ShiftLeft<7>(x.weight);
     r.weightY = hn::ShiftLeft<7>(y.weight);
-    hn::Store(r.upper, di, r.upperAt);
-    hn::Store(r.lower, di, r.lowerAt);
+    hn::Store(hn::ShiftLeft<3>(hn::Add(hn::Mul(y0, hn::Set(di, l.width + 1)), x0)), di, r.at);
 }
 
-// The 64-bit words at the byte offsets of one half of a vector of pixels.
-// Four of them are put together from plain loads, quicker on this core than
-// a gather; other widths gather.
+// The four texels of each pixel of one half of a vector, one pixel a
+// 128-bit block: the half's even pixels in one vector, its odd ones in the
+// other.
 template <int kHalf>
-HWY_INLINE V64 loadPairs(const std::int64_t* base, const std::int32_t* offsets, VI offsetVector)
+HWY_INLINE void loadQuads(const LevelRead& r, VU8& even, VU8& odd)
 {
-    const D64 d64;
-    if constexpr (HWY_TARGET == HWY_AVX2) {
-        const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(base);
-        const hn::Full64<std::int64_t> d1;
-        const hn::Full128<std::int64_t> d2;
-        const std::int32_t* o = offsets + 4 * kHalf;
-        auto at = [&](int i) { return hn::LoadU(d1, reinterpret_cast<const std::int64_t*>(bytes + o[i])); };
-        return hn::Combine(d64, hn::Combine(d2, at(3), at(2)), hn::Combine(d2, at(1), at(0)));
-    } else {
-        return hn::GatherOffset(d64, base, widen<kHalf>(offsetVector));
+    const DU8 du8;
+    const int pixels = static_cast<int>(hn::Lanes(du8) / 8);
+#if HWY_TARGET == HWY_AVX2
+    // Read back from memory: moving each offset out of its vector register
+    // costs more than a load.
+    const volatile std::int32_t* at = r.at + kHalf * pixels;
+    const hn::Full128<std::uint8_t> d128;
+    even = hn::Combine(du8, hn::LoadU(d128, r.base + at[2]), hn::LoadU(d128, r.base + at[0]));
+    odd = hn::Combine(du8, hn::LoadU(d128, r.base + at[3]), hn::LoadU(d128, r.base + at[1]));
+#else
+    const std::int32_t* at = r.at + kHalf * pixels;
+    {
+        HWY_ALIGN std::uint8_t evens[HWY_MAX_BYTES], odds[HWY_MAX_BYTES];
+        for (int i = 0; i < pixels / 2; ++i) {
+            std::memcpy(evens + 16 * i, r.base + at[2 * i], 16);
+            std::memcpy(odds + 16 * i, r.base + at[2 * i + 1], 16);
+        }
+        even = hn::Load(du8, evens);
+        odd = hn::Load(du8, odds);
     }
+#endif
 }
 
 template <int kHalf>
 HWY_INLINE V16 bilinearHalf(const LevelRead& r, const Tables& t)
 {
     const DU8 du8;
-    const VU8 upper = hn::BitCast(du8, loadPairs<kHalf>(r.base, r.upperAt, r.upper));
-    const VU8 lower = hn::BitCast(du8, loadPairs<kHalf>(r.base, r.lowerAt, r.lower));
-    const V16 wx = pick(hn::BitCast(du8, widen<kHalf>(r.weightX)), t.spreadEach);
-    const V16 wy = pick(hn::BitCast(du8, widen<kHalf>(r.weightY)), t.spreadEach);
-    return lerp16(lerp16(pick(upper, t.lowWord), pick(upper, t.highWord), wx),
-                  lerp16(pick(lower, t.lowWord), pick(lower, t.highWord), wx), wy);
+    const D64 d64;
+    VU8 even, odd;
+    loadQuads<kHalf>(r, even, odd);
+    const VU8 wx = hn::BitCast(du8, widen<kHalf>(r.weightX));
+    // Each pixel's upper and lower rows lerped across at once.
+    const V16 rowsEven = lerp16(pick(even, t.leftPair), pick(even, t.rightPair), pick(wx, t.spreadLow));
+    const V16 rowsOdd = lerp16(pick(odd, t.leftPair), pick(odd, t.rightPair), pick(wx, t.spreadHigh));
+    const V64 evenBits = hn::BitCast(d64, rowsEven), oddBits = hn::BitCast(d64, rowsOdd);
+    const V16 upper = hn::BitCast(D16(), hn::InterleaveLower(d64, evenBits, oddBits));
+    const V16 lower = hn::BitCast(D16(), hn::InterleaveUpper(d64, evenBits, oddBits));
+    return lerp16(upper, lower, pick(hn::BitCast(du8, widen<kHalf>(r.weightY)), t.spreadEach));
 }
 
 // The placement's modulated texel blended over dst where mask is set.
@@ -153,8 +167,13 @@ HWY_INLINE void blendHalf(const LevelRead& nearRead, const LevelRead* farRead, V
     const D16 d16;
     const V16 m = mulBytes(texel, modulation);
     const V16 alpha = hn::And(pick(hn::BitCast(DU8(), m), t.spreadLast), hn::BitCast(d16, widen<kHalf>(mask)));
-    const V16 blended = hn::Add(mulBytes(m, alpha), mulBytes(dst, hn::Sub(hn::Set(d16, 255), alpha)));
-    dst = hn::Min(blended, hn::Set(d16, 255));
+    const V16 opaque = hn::Set(d16, 255);
+    if (hn::AllTrue(d16, hn::Eq(alpha, opaque))) {
+        dst = m;  // most of a sprite: what lies below is covered
+        return;
+    }
+    const V16 blended = hn::Add(mulBytes(m, alpha), mulBytes(dst, hn::Sub(opaque, alpha)));
+    dst = hn::Min(blended, opaque);
 }
 
 // What a placement's vectors share.
@@ -218,8 +237,9 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std
     const int lanes = static_cast<int>(hn::Lanes(d));
     const size_t half = hn::Lanes(d16);
     const VF laneOffsets = hn::Iota(d, 0.0f);
-    const Tables tables{hn::LoadDup128(du8, kLowWord), hn::LoadDup128(du8, kHighWord),
-                        hn::LoadDup128(du8, kSpreadLast), hn::LoadDup128(du8, kSpreadEach)};
+    const Tables tables{hn::LoadDup128(du8, kLeftPair),  hn::LoadDup128(du8, kRightPair),
+                        hn::LoadDup128(du8, kSpreadLow),  hn::LoadDup128(du8, kSpreadHigh),
+                        hn::LoadDup128(du8, kSpreadEach), hn::LoadDup128(du8, kSpreadLast)};
     const MipTexture& picture = *textures.picture;
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
     HWY_ALIGN std::int16_t channels[kBlock * kRowChannels];

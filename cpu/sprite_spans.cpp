@@ -86,6 +86,14 @@ void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float re
         rows.s2 = b1 * b1 + d1 * d1;
         rows.s1 = 2.0 * (b1 * b0 + d1 * d0);
         rows.s0 = b0 * b0 + d0 * d0 - double{reach} * reach;
+        // The rows the circle spans, where (q1 y + q0)^2 - p (s2 y^2 + s1 y + s0) >= 0.
+        const double e2 = rows.q1 * rows.q1 - rows.p * rows.s2, e1 = 2.0 * rows.q1 * rows.q0 - rows.p * rows.s1;
+        const double e0 = rows.q0 * rows.q0 - rows.p * rows.s0, disc = e1 * e1 - 4.0 * e2 * e0;
+        if (e2 < 0.0 && disc >= 0.0) {
+            const double root = std::sqrt(disc), y0 = (-e1 + root) / (2.0 * e2), y1 = (-e1 - root) / (2.0 * e2);
+            rows.top = std::max(rows.top, column(std::min(y0, y1)) - 2);
+            rows.bottom = std::min(rows.bottom, column(std::max(y0, y1)) + 3);
+        }
     }
 }
 
@@ -104,6 +112,8 @@ RowSpan spriteRowSpan(const SpriteRows& rows, int row)
         hi = std::min(hi, rows.upper[i].at + rows.upper[i].perRow * y);
         sureHi = std::min(sureHi, rows.sureUpper[i].at + rows.sureUpper[i].perRow * y);
     }
+    if (!(lo <= hi))
+        return none;
     if (rows.hasReach) {
         const double q = rows.q1 * y + rows.q0, s = (rows.s2 * y + rows.s1) * y + rows.s0;
         if (rows.p > 0.0) {
