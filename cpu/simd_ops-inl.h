@@ -162,27 +162,6 @@ HWY_INLINE VI opacity(DF d, const TexturedQuad& q, VI textureAlpha)
     return roundToByte(d, hn::Mul(hn::Set(d, q.colour[3]), hn::ConvertTo(d, textureAlpha)));
 }
 
-// A quad of an alpha texture: its own colour, the texture's opacity.
-HWY_INLINE void blendAlphaQuad(DF d, const TexturedQuad& q, const MipTexture& t, const LevelPair& levels,
-                               const Pixels& p, MF inside, VI& dst)
-{
-    DI di;
-    inside = insideQuad(d, q, p, inside);
-    if (hn::AllFalse(d, inside))
-        return;
-    const VF u = evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p);
-    const VF v = evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p);
-    const VI alpha = opacity(d, q, filtered<1>(d, t, levels, u, v));
-    std::int32_t colour = 0;
-    for (int c = 0; c < 3; ++c) {
-        const float v255 = q.colour[c] * 255.0f;
-        const int byte = v255 <= 0.0f ? 0 : v255 >= 255.0f ? 255 : static_cast<int>(v255 + 0.5f);
-        colour = colour << 8 | byte;
-    }
-    const VI blended = blendWords(di, hn::Set(di, colour), alpha, dst);
-    dst = hn::IfThenElse(hn::RebindMask(di, inside), blended, dst);
-}
-
 // A quad of a four-component texture, modulated by its colour.
 HWY_INLINE void blendWordQuad(DF d, const TexturedQuad& q, const MipTexture& t, const LevelPair& levels,
                               const Pixels& p, MF inside, VI& dst)
