@@ -5,6 +5,7 @@
 #define HWY_TARGET_INCLUDE "cpu/simd_sprites.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include "cpu/cpu_frame.h"
@@ -15,6 +16,7 @@
 #include "cpu/sprite_spans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
@@ -107,7 +109,9 @@ HWY_INLINE FixedPoint fixedPoint16(VI coordinate, int level)
     return {hn::ShiftRight<8>(fixed), hn::And(fixed, hn::Set(di, 255))};
 }
 
-HWY_INLINE void levelRead(const MipLevel& l, int level, VI u, VI v, LevelRead& r)
+// ahead: how many bytes on the same pixels' texels lie a few rows further
+// down the frame, to be fetched into the cache while this row is drawn.
+HWY_INLINE void levelRead(const MipLevel& l, int level, VI u, VI v, std::intptr_t ahead, LevelRead& r)
 {
     const DI di;
     const FixedPoint x = fixedPoint16(u, level), y = fixedPoint16(v, level);
@@ -116,6 +120,18 @@ HWY_INLINE void levelRead(const MipLevel& l, int level, VI u, VI v, LevelRead& r
     r.weightX = hn::ShiftLeft<7>(x.weight);
     r.weightY = hn::ShiftLeft<7>(y.weight);
     hn::Store(hn::ShiftLeft<3>(hn::Add(hn::Mul(y0, hn::Set(di, l.width + 1)), x0)), di, r.at);
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(r.base) + static_cast<std::uintptr_t>(ahead);
+    hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(base + static_cast<std::uintptr_t>(r.at[0])));
+    hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(base + static_cast<std::uintptr_t>(r.at[hn::Lanes(di) - 1])));
+}
+
+// ahead for levelRead: the texels rows further down the frame read.
+inline std::intptr_t bytesAhead(const MipLevel& l, int level, const FixedTexelMap& m, int rows)
+{
+    const double scale = rows / (65536.0 * static_cast<double>(1 << level));
+    const auto du = static_cast<std::intptr_t>(std::lround(m.uy * scale));
+    const auto dv = static_cast<std::intptr_t>(std::lround(m.vy * scale));
+    return 8 * (dv * (l.width + 1) + du);
 }
 
 // The four texels of each pixel of one half of a vector, one pixel a
@@ -190,6 +206,7 @@ struct SpriteSetup {
     LevelPair levels;
     V16 farWeight, modulation;
     VI laneU, laneV;  // each lane's step from the first, in the fixed-point texel map
+    std::intptr_t nearAhead, farAhead;
 };
 
 // A vector of pixels of one placement, from column on in the row, blended
@@ -215,9 +232,9 @@ HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpriteSetup& setu
     const VI lanesV = hn::Add(hn::Set(di, static_cast<std::int32_t>(v)), setup.laneV);
     const LevelPair& levels = setup.levels;
     LevelRead nearRead, farRead;
-    levelRead(picture.levels[levels.near], levels.near, lanesU, lanesV, nearRead);
+    levelRead(picture.levels[levels.near], levels.near, lanesU, lanesV, setup.nearAhead, nearRead);
     if (levels.weight != 0)
-        levelRead(picture.levels[levels.far], levels.far, lanesU, lanesV, farRead);
+        levelRead(picture.levels[levels.far], levels.far, lanesU, lanesV, setup.farAhead, farRead);
     const LevelRead* far = levels.weight != 0 ? &farRead : nullptr;
     const VI mask = hn::VecFromMask(di, hn::RebindMask(di, inside));
     const D16 d16;
@@ -228,6 +245,9 @@ HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpriteSetup& setu
     hn::StoreU(low, d16, at);
     hn::StoreU(high, d16, at + half);
 }
+
+// How far ahead texels are fetched into the cache.
+constexpr int kRowsAhead = 2;
 
 // The frame is drawn in blocks of this side, through 16-bit channels.
 constexpr int kBlock = 64;
@@ -277,6 +297,8 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std
                 const FixedTexelMap& m = s.toTexel;
                 setup.laneU = hn::Mul(hn::Iota(di, 0), hn::Set(di, m.ux));
                 setup.laneV = hn::Mul(hn::Iota(di, 0), hn::Set(di, m.vx));
+                setup.nearAhead = bytesAhead(picture.levels[levels.near], levels.near, m, kRowsAhead);
+                setup.farAhead = bytesAhead(picture.levels[levels.far], levels.far, m, kRowsAhead);
                 const std::uint64_t c = s.modulation;
                 setup.modulation = hn::BitCast(d16, hn::Set(D64(), static_cast<std::int64_t>(
                     (c >> 24 & 255) << 48 | (c >> 16 & 255) << 32 | (c >> 8 & 255) << 16 | (c & 255))));
