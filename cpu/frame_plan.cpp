@@ -158,6 +158,11 @@ void planSprite(const MirrorState& ms, const Sprite& sprite, bool isFlyThrough, 
     for (const int c : {3, 0, 1, 2})
         p.modulation = p.modulation << 8 | static_cast<std::uint32_t>(roundToByte(255.0f * p.quad.colour[c]));
     p.tile = sprite.tile;
+    const PixelMap& m = p.quad.toTexel;
+    auto fixed = [](double v) { return static_cast<std::int32_t>(std::llround(v * 65536.0)); };
+    p.toTexel = {p.quad.left, p.quad.top,
+                 fixed(double{m.xx} * p.quad.left + double{m.xy} * p.quad.top + m.x0), fixed(m.xx), fixed(m.xy),
+                 fixed(double{m.yx} * p.quad.left + double{m.yy} * p.quad.top + m.y0), fixed(m.yx), fixed(m.yy)};
     p.centreU = (sprite.texU + sprite.texW / 2.0f) * static_cast<float>(sizes.width[0]);
     p.centreV = (sprite.texV + sprite.texH / 2.0f) * static_cast<float>(sizes.height[0]);
 

@@ -34,6 +34,15 @@ struct CopyPlan {
     PixelPlane planes[2];
 };
 
+// A map from pixels to level-0 texel coordinates in 1/65536 of a texel,
+// stepped in whole numbers from the pixel at originX, originY: u = u0 +
+// (x - originX) ux + (y - originY) uy, wrapping round 2^32 as the
+// texture's repetition allows.
+struct FixedTexelMap {
+    int originX, originY;
+    std::int32_t u0, ux, uy, v0, vx, vy;
+};
+
 // One sprite of one copy.
 struct SpritePlacement {
     TexturedQuad quad;
@@ -41,6 +50,7 @@ struct SpritePlacement {
     int tile;                  // of the sprite picture
     float centreU, centreV;    // the tile's centre in level-0 texels
     std::uint32_t modulation;  // the quad's colour as 0xAARRGGBB bytes, which the texel's are multiplied by
+    FixedTexelMap toTexel;     // quad.toTexel, as the sprite's texels are read
 };
 
 constexpr int kMaxCopies = 2 * kMaxWedgePasses;

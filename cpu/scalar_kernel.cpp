@@ -45,13 +45,18 @@ void blendLayer(const TexturedQuad& q, const BackdropLayer& l, const MipTexture&
 // A sprite's texel times its quad's colour, byte by byte, as the 8-bit path
 // modulates, blended over the pixel with source alpha and one minus source
 // alpha.
-void blendSprite(const SpritePlacement& p, const MipTexture& t, float x, float y, Colour& d)
+void blendSprite(const SpritePlacement& p, const MipTexture& t, int column, int row, Colour& d)
 {
     const TexturedQuad& q = p.quad;
-    if (!isInside(q, x, y))
+    if (!isInside(q, static_cast<float>(column), static_cast<float>(row)))
         return;
-    const float u = evaluate(q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, x, y);
-    const float v = evaluate(q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, x, y);
+    const FixedTexelMap& m = p.toTexel;
+    const std::uint32_t dx = static_cast<std::uint32_t>(column - m.originX);
+    const std::uint32_t dy = static_cast<std::uint32_t>(row - m.originY);
+    const auto u = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.u0) + dx * static_cast<std::uint32_t>(m.ux) +
+                                             dy * static_cast<std::uint32_t>(m.uy));
+    const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(m.v0) + dx * static_cast<std::uint32_t>(m.vx) +
+                                             dy * static_cast<std::uint32_t>(m.vy));
     const TexelBytes texel = filteredTexel(t, levelPair(t, q.hasMipmaps, q.lod), u, v);
     auto byte = [&](int shift) { return static_cast<int>(p.modulation >> shift & 255); };
     const int alpha = mulByte(texel.a, byte(24));
@@ -120,7 +125,7 @@ void drawSpritesScalar(const FramePlan& plan, const FrameTextures& textures, con
                     if (!passes(copy.planes[0], x, y) || !passes(copy.planes[1], x, y))
                         continue;
                 }
-                blendSprite(p, *textures.picture, x, y, d);
+                blendSprite(p, *textures.picture, column, row, d);
             }
             out[column] = packed(d);
         }

@@ -99,10 +99,18 @@ struct LevelRead {
     HWY_ALIGN std::int32_t at[HWY_MAX_BYTES / 4];
 };
 
-HWY_INLINE void levelRead(DF d, const MipLevel& l, int level, VF u, VF v, LevelRead& r)
+// fixedPoint, lane by lane, from coordinates in 1/65536 of a level-0 texel.
+HWY_INLINE FixedPoint fixedPoint16(VI coordinate, int level)
 {
     const DI di;
-    const FixedPoint x = fixedPoint(d, u, level), y = fixedPoint(d, v, level);
+    const VI fixed = hn::Sub(hn::ShiftRightSame(coordinate, 8 + level), hn::Set(di, 128));
+    return {hn::ShiftRight<8>(fixed), hn::And(fixed, hn::Set(di, 255))};
+}
+
+HWY_INLINE void levelRead(const MipLevel& l, int level, VI u, VI v, LevelRead& r)
+{
+    const DI di;
+    const FixedPoint x = fixedPoint16(u, level), y = fixedPoint16(v, level);
     const VI x0 = hn::And(x.texel, hn::Set(di, l.width - 1)), y0 = hn::And(y.texel, hn::Set(di, l.height - 1));
     r.base = reinterpret_cast<const std::uint8_t*>(l.columnPairs);
     r.weightX = hn::ShiftLeft<7>(x.weight);
@@ -181,13 +189,15 @@ struct SpriteSetup {
     const SpritePlacement* s;
     LevelPair levels;
     V16 farWeight, modulation;
+    VI laneU, laneV;  // each lane's step from the first, in the fixed-point texel map
 };
 
 // A vector of pixels of one placement, from column on in the row, blended
 // into a row of 16-bit channels (four a pixel, from the column on). Outside
 // the sure part of the row the pixels are tested.
 HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpriteSetup& setup, const MipTexture& picture,
-                            const Pixels& p, MF inside, bool isSure, const Tables& t, std::int16_t* at)
+                            const Pixels& p, std::uint32_t u, std::uint32_t v, MF inside, bool isSure,
+                            const Tables& t, std::int16_t* at)
 {
     const DI di;
     const SpritePlacement& s = *setup.s;
@@ -201,13 +211,13 @@ HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpriteSetup& setu
         if (hn::AllFalse(d, inside))
             return;
     }
-    const VF u = evaluate(d, q.toTexel.xx, q.toTexel.xy, q.toTexel.x0, p);
-    const VF v = evaluate(d, q.toTexel.yx, q.toTexel.yy, q.toTexel.y0, p);
+    const VI lanesU = hn::Add(hn::Set(di, static_cast<std::int32_t>(u)), setup.laneU);
+    const VI lanesV = hn::Add(hn::Set(di, static_cast<std::int32_t>(v)), setup.laneV);
     const LevelPair& levels = setup.levels;
     LevelRead nearRead, farRead;
-    levelRead(d, picture.levels[levels.near], levels.near, u, v, nearRead);
+    levelRead(picture.levels[levels.near], levels.near, lanesU, lanesV, nearRead);
     if (levels.weight != 0)
-        levelRead(d, picture.levels[levels.far], levels.far, u, v, farRead);
+        levelRead(picture.levels[levels.far], levels.far, lanesU, lanesV, farRead);
     const LevelRead* far = levels.weight != 0 ? &farRead : nullptr;
     const VI mask = hn::VecFromMask(di, hn::RebindMask(di, inside));
     const D16 d16;
@@ -264,6 +274,9 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std
                 if (rows.top >= rows.bottom || rows.left >= rows.right)
                     continue;
                 setup.farWeight = hn::Set(d16, static_cast<std::int16_t>(levels.weight << 7));
+                const FixedTexelMap& m = s.toTexel;
+                setup.laneU = hn::Mul(hn::Iota(di, 0), hn::Set(di, m.ux));
+                setup.laneV = hn::Mul(hn::Iota(di, 0), hn::Set(di, m.vx));
                 const std::uint64_t c = s.modulation;
                 setup.modulation = hn::BitCast(d16, hn::Set(D64(), static_cast<std::int64_t>(
                     (c >> 24 & 255) << 48 | (c >> 16 & 255) << 32 | (c >> 8 & 255) << 16 | (c & 255))));
@@ -284,11 +297,20 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std
                         isLoaded[row - blockTop] = true;
                     }
                     const VF y = hn::Set(d, static_cast<float>(row));
-                    for (int column = span.lo; column < span.hi; column += lanes) {
+                    // Whole numbers, wrapping: the map's u and v at the span's start, and their step.
+                    const std::uint32_t dx = static_cast<std::uint32_t>(span.lo - m.originX);
+                    const std::uint32_t dy = static_cast<std::uint32_t>(row - m.originY);
+                    std::uint32_t u = static_cast<std::uint32_t>(m.u0) + dx * static_cast<std::uint32_t>(m.ux) +
+                                      dy * static_cast<std::uint32_t>(m.uy);
+                    std::uint32_t v = static_cast<std::uint32_t>(m.v0) + dx * static_cast<std::uint32_t>(m.vx) +
+                                      dy * static_cast<std::uint32_t>(m.vy);
+                    const std::uint32_t stepU = static_cast<std::uint32_t>(lanes) * static_cast<std::uint32_t>(m.ux);
+                    const std::uint32_t stepV = static_cast<std::uint32_t>(lanes) * static_cast<std::uint32_t>(m.vx);
+                    for (int column = span.lo; column < span.hi; column += lanes, u += stepU, v += stepV) {
                         const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets), y};
                         const MF inside = hn::FirstN(d, static_cast<size_t>(span.hi - column));
                         const bool isSure = column >= span.sureLo && column + lanes <= span.sureHi;
-                        blendSprite(d, plan, setup, picture, p, inside, isSure, tables,
+                        blendSprite(d, plan, setup, picture, p, u, v, inside, isSure, tables,
                                     line + 4 * (column - blockLeft));
                     }
                 }

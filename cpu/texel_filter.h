@@ -41,12 +41,18 @@ inline void fixedPoint(float coordinate, int level, int& texel, int& weight)
     weight = fixed & 255;
 }
 
-inline TexelBytes bilinearTexel(const MipTexture& t, int level, float u, float v)
+// The same from a coordinate in 1/65536 of a level-0 texel.
+inline void fixedPoint(std::int32_t coordinate, int level, int& texel, int& weight)
+{
+    const int fixed = (coordinate >> (8 + level)) - 128;
+    texel = fixed >> 8;
+    weight = fixed & 255;
+}
+
+// The read of texel ix, iy on a level and its neighbours, weighted.
+inline TexelBytes bilinearAt(const MipTexture& t, int level, int ix, int wx, int iy, int wy)
 {
     const MipLevel& l = t.levels[level];
-    int ix, wx, iy, wy;
-    fixedPoint(u, level, ix, wx);
-    fixedPoint(v, level, iy, wy);
     const int x0 = ix & (l.width - 1), x1 = (ix + 1) & (l.width - 1);
     const int y0 = iy & (l.height - 1), y1 = (iy + 1) & (l.height - 1);
     const TexelBytes t00 = texelAt(t, l, x0, y0), t10 = texelAt(t, l, x1, y0);
@@ -56,6 +62,15 @@ inline TexelBytes bilinearTexel(const MipTexture& t, int level, float u, float v
     };
     return {lerp2(t00.r, t10.r, t01.r, t11.r), lerp2(t00.g, t10.g, t01.g, t11.g), lerp2(t00.b, t10.b, t01.b, t11.b),
             lerp2(t00.a, t10.a, t01.a, t11.a)};
+}
+
+template <typename Coordinate>
+inline TexelBytes bilinearTexel(const MipTexture& t, int level, Coordinate u, Coordinate v)
+{
+    int ix, wx, iy, wy;
+    fixedPoint(u, level, ix, wx);
+    fixedPoint(v, level, iy, wy);
+    return bilinearAt(t, level, ix, wx, iy, wy);
 }
 
 // The two levels a level of detail blends, and the far one's weight in
@@ -76,7 +91,8 @@ inline LevelPair levelPair(const MipTexture& t, bool hasMipmaps, float lod)
     return {d, d + 1, static_cast<int>((lod - static_cast<float>(d)) * 256.0f)};
 }
 
-inline TexelBytes filteredTexel(const MipTexture& t, const LevelPair& levels, float u, float v)
+template <typename Coordinate>
+inline TexelBytes filteredTexel(const MipTexture& t, const LevelPair& levels, Coordinate u, Coordinate v)
 {
     const TexelBytes a = bilinearTexel(t, levels.near, u, v);
     if (levels.weight == 0)
