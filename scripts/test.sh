@@ -23,7 +23,9 @@ run_suite() {
 
 # Runs "$@" in the background, its output kept in $logs/NAME.out; behind
 # runs it at the lowest priority, beside at the usual one. finish NAME waits
-# for it and shows that output.
+# for it, at the usual priority again where that is allowed (on a machine
+# busy with other work the lowest one would starve it), and shows that
+# output.
 declare -A background
 beside() {
     local name=$1
@@ -38,8 +40,18 @@ renice_and() {
     renice -n 19 -p "$BASHPID" >/dev/null
     "$@"
 }
+# A process and all it has started, parents first, so that what they start
+# meanwhile takes the new priority from them.
+lift() {
+    renice -n 0 -p "$1" >/dev/null 2>&1 || return 0
+    local child
+    for child in $(pgrep -P "$1"); do
+        lift "$child"
+    done
+}
 finish() {
     local status=0
+    lift "${background[$1]}"
     wait "${background[$1]}" || status=$?
     unset "background[$1]"
     cat "$logs/$1.out"
