@@ -48,6 +48,28 @@ void add(SpriteRows& rows, double a, double b, double c, double width, double he
     }
 }
 
+// Only the rows where every lower bound lies below every upper one (each
+// pair's difference is linear in the row, so each pair bounds the rows),
+// with room for the margins the spans are widened by.
+void keepRowsWithColumns(SpriteRows& rows)
+{
+    constexpr double kMargin = 8.0;
+    const RowBound left{static_cast<double>(rows.left), 0.0}, right{rows.right - 1.0, 0.0};
+    for (int i = -1; i < rows.nbrLower; ++i)
+        for (int j = -1; j < rows.nbrUpper; ++j) {
+            const RowBound& lo = i < 0 ? left : rows.lower[i];
+            const RowBound& hi = j < 0 ? right : rows.upper[j];
+            // lo.at + lo.perRow y <= hi.at + hi.perRow y + margin
+            const double k = lo.perRow - hi.perRow, c = hi.at - lo.at + kMargin;
+            if (k > 0.0)
+                rows.bottom = std::min(rows.bottom, column(c / k) + 3);
+            else if (k < 0.0)
+                rows.top = std::max(rows.top, column(c / k) - 2);
+            else if (c < 0.0)
+                rows.bottom = rows.top;
+        }
+}
+
 }  // namespace
 
 void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float reach, int left, int top, int right,
@@ -73,6 +95,7 @@ void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float re
     if (plan.isClipped)
         for (const PixelPlane& c : plan.copies[p.copy].planes)
             add(rows, c.a, c.b, c.c, width, height);
+    keepRowsWithColumns(rows);
     rows.hasReach = reach > 0.0f;
     if (rows.hasReach) {
         // (a x + b1 y + b0)^2 + (c x + d1 y + d0)^2 <= reach^2: the offsets
