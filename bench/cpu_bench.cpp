@@ -25,6 +25,8 @@
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -91,8 +93,12 @@ struct Frame {
     Frame(int w, int h) : pixels(static_cast<size_t>(w) * h), frame{pixels.data(), w, h, w} {}
 };
 
+// As the renderer counts them for 0 threads: the processors it may run on.
 int allCores()
 {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
     return static_cast<int>(std::thread::hardware_concurrency());
 }
 

@@ -1,6 +1,7 @@
 #include "cpu/worker_pool.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <system_error>
@@ -31,10 +32,21 @@ static void work(WorkerPool* pool)
     }
 }
 
+// The processors this process may run on: fewer than the machine has when
+// an affinity mask or a container limits it, and more threads than that
+// would only take turns.
+static int usableProcessors()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 bool startWorkerPool(WorkerPool& pool, int threads)
 {
     if (threads <= 0)
-        threads = static_cast<int>(std::thread::hardware_concurrency());
+        threads = usableProcessors();
     const int workers = threads > 1 ? threads - 1 : 0;
     pool.threads.reserve(static_cast<size_t>(workers));
     for (int i = 0; i < workers; ++i) {

@@ -25,7 +25,7 @@ struct WorkerPool {
 };
 
 // threads drawing in all, the caller's included: threads - 1 workers. 0
-// takes one a core. False, with the reason on stderr, when a thread cannot
+// takes one a processor the process may run on. False, with the reason on stderr, when a thread cannot
 // be made; the pool then holds the ones that were.
 bool startWorkerPool(WorkerPool& pool, int threads);
 void stopWorkerPool(WorkerPool& pool);
