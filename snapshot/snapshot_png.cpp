@@ -13,13 +13,25 @@ static void setText(png_text& entry, int compression, const char* key, const cha
     entry.text = const_cast<char*>(text);
 }
 
+// What the library's callbacks reach through its error pointer.
+struct Encoding {
+    char* failure;
+    std::atomic<long>* rowsDone;
+};
+
 // The library's message is kept for the caller's one line, instead of a
 // line of the library's own that would not name the file.
 static void keepError(png_structp png, png_const_charp message)
 {
-    auto* failure = static_cast<char*>(png_get_error_ptr(png));
-    std::snprintf(failure, kEncodeFailureSize, "libpng: %s", message);
+    auto* encoding = static_cast<Encoding*>(png_get_error_ptr(png));
+    std::snprintf(encoding->failure, kEncodeFailureSize, "libpng: %s", message);
     png_longjmp(png, 1);
+}
+
+static void countRow(png_structp png, png_uint_32, int)
+{
+    if (std::atomic<long>* rowsDone = static_cast<Encoding*>(png_get_error_ptr(png))->rowsDone)
+        rowsDone->fetch_add(1, std::memory_order_relaxed);
 }
 
 // A warning does not stop the snapshot; were it told, a snapshot that
@@ -29,9 +41,10 @@ static void dropWarning(png_structp, png_const_charp) {}
 // Everything libpng touches lives in the caller's frame, so nothing needs a
 // destructor between the recovery point and a long jump back to it.
 static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, int width, int height,
-                     char (&failure)[kEncodeFailureSize])
+                     char (&failure)[kEncodeFailureSize], std::atomic<long>* rowsDone)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, keepError, dropWarning);
+    Encoding encoding{failure, rowsDone};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, keepError, dropWarning);
     if (png == nullptr) {
         std::snprintf(failure, sizeof failure, "out of memory for the PNG writer");
         return false;
@@ -47,6 +60,7 @@ static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, in
         return false;
     }
     png_set_write_fn(png, out, nullptr, nullptr);
+    png_set_write_status_fn(png, countRow);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_text text[3] = {};
@@ -62,7 +76,7 @@ static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, in
 }
 
 bool encodeSnapshotPng(const char* title, unsigned char** rows, int width, int height, unsigned char** data,
-                       std::size_t* size, char (&failure)[kEncodeFailureSize])
+                       std::size_t* size, char (&failure)[kEncodeFailureSize], std::atomic<long>* rowsDone)
 {
     // libpng writes with its own standard-stream writer, but into memory: the
     // file itself is written afterwards, where every failure can be told once.
@@ -73,7 +87,7 @@ bool encodeSnapshotPng(const char* title, unsigned char** rows, int width, int h
         std::snprintf(failure, sizeof failure, "out of memory for the encoded file");
         return false;
     }
-    const bool isEncoded = encodeTo(out, title, rows, width, height, failure);
+    const bool isEncoded = encodeTo(out, title, rows, width, height, failure, rowsDone);
     // A stream that could not grow fails its writes, which libpng has told
     // already, or its last flush here.
     const bool isClosed = std::fclose(out) == 0;

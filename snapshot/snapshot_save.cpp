@@ -52,13 +52,14 @@ static bool takeFreeName(char (&name)[kSnapshotNameSize], int width, int height)
     return true;
 }
 
-static void saveRows(char (&name)[kSnapshotNameSize], unsigned char** rows, int width, int height)
+static void saveRows(char (&name)[kSnapshotNameSize], unsigned char** rows, int width, int height,
+                     std::atomic<long>* rowsDone)
 {
     for (;;) {
         unsigned char* png = nullptr;
         std::size_t size = 0;
         char failure[kEncodeFailureSize] = "";
-        if (!encodeSnapshotPng(name, rows, width, height, &png, &size, failure)) {
+        if (!encodeSnapshotPng(name, rows, width, height, &png, &size, failure, rowsDone)) {
             tellFailure(name, failure);
             return;
         }
@@ -78,7 +79,7 @@ static void saveRows(char (&name)[kSnapshotNameSize], unsigned char** rows, int 
     }
 }
 
-void saveSnapshotFrameAs(char (&name)[kSnapshotNameSize], const SnapshotFrame& frame)
+void saveSnapshotFrameAs(char (&name)[kSnapshotNameSize], const SnapshotFrame& frame, std::atomic<long>* rowsDone)
 {
     if (frame.pixels == nullptr) {
         tellFailure(name, frame.problem != nullptr ? frame.problem : "no picture");
@@ -95,13 +96,13 @@ void saveSnapshotFrameAs(char (&name)[kSnapshotNameSize], const SnapshotFrame& f
     const std::size_t rowBytes = std::size_t(width) * 3;
     for (int i = 0; i < height; ++i)
         rows[i] = frame.pixels.get() + std::size_t(height - 1 - i) * rowBytes;
-    saveRows(name, rows, width, height);
+    saveRows(name, rows, width, height, rowsDone);
     std::free(rows);
 }
 
-void saveSnapshotFrame(const SnapshotFrame& frame)
+void saveSnapshotFrame(const SnapshotFrame& frame, std::atomic<long>* rowsDone)
 {
     char name[kSnapshotNameSize] = "";
     if (takeFreeName(name, frame.width, frame.height))
-        saveSnapshotFrameAs(name, frame);
+        saveSnapshotFrameAs(name, frame, rowsDone);
 }

@@ -34,7 +34,7 @@ void SnapshotWriter::run()
         waiting_.pop_front();
         isSaving_ = true;
         lock.unlock();
-        saveSnapshotFrame(frame);
+        saveSnapshotFrame(frame, &rowsDone_);
         // Freed before the room is offered: the bound is on memory.
         frame.pixels.reset();
         lock.lock();
@@ -63,10 +63,14 @@ void SnapshotWriter::submit(SnapshotFrame frame)
 bool SnapshotWriter::finish(double seconds)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    // A busy machine may take long over several frames: only a writer that
-    // saves none for that long is given up on, not one that is merely slow.
+    // A busy machine may take long over a frame, the more so as the writer
+    // runs below the picture's priority: only a writer that gets nowhere for
+    // that long is given up on, not one that is merely slow.
     for (int left = inFlight(); left > 0; left = inFlight()) {
-        if (!changed_.wait_for(lock, secondsOf(seconds), [&] { return inFlight() < left; }))
+        const long rowsBefore = rowsDone_.load();
+        if (changed_.wait_for(lock, secondsOf(seconds), [&] { return inFlight() < left; }))
+            continue;
+        if (seconds <= 0.0 || rowsDone_.load() == rowsBefore)
             break;
     }
     if (inFlight() == 0)

@@ -2,6 +2,7 @@
 
 #include "snapshot/snapshot_frame.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -25,9 +26,10 @@ public:
     bool waitForRoom(double seconds);
     // Hands a frame over; the writer frees its pixels once it is saved.
     void submit(SnapshotFrame frame);
-    // Waits until every frame handed over is saved, as long as each is saved
-    // within seconds of the one before. False when one is not, each frame
-    // left told on one line of stderr; those not yet begun are dropped.
+    // Waits until every frame handed over is saved, as long as the writer
+    // gets on: a frame saved or a row of one encoded within seconds of the
+    // last (0: no waiting at all). False when it does not, each frame left
+    // told on one line of stderr; those not yet begun are dropped.
     bool finish(double seconds);
 
 private:
@@ -39,5 +41,6 @@ private:
     std::deque<SnapshotFrame> waiting_;
     bool isSaving_ = false;
     bool isStopping_ = false;
+    std::atomic<long> rowsDone_{0};
     std::thread thread_;
 };

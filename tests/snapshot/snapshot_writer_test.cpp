@@ -159,14 +159,14 @@ TEST_F(SnapshotWriterTest, AtMostFourInFlightTheNextWaitsForTheOldest)
     EXPECT_EQ(entries().size(), 5u);
 }
 
-TEST_F(SnapshotWriterTest, TheEndWaitsABoundedTimeAndTellsEachFileNotSaved)
+TEST_F(SnapshotWriterTest, AnEndThatCannotWaitTellsEachFileNotSaved)
 {
     testing::internal::CaptureStderr();
     {
         SnapshotWriter writer;
         for (int k = 0; k < 3; ++k)
             writer.submit(markedFrame(2400, 1800, k, k));
-        EXPECT_FALSE(writer.finish(0.05));
+        EXPECT_FALSE(writer.finish(0.0));
     }
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 3) << told;
@@ -175,6 +175,20 @@ TEST_F(SnapshotWriterTest, TheEndWaitsABoundedTimeAndTellsEachFileNotSaved)
     const std::vector<std::string> left = entries();
     EXPECT_LE(left.size(), 1u);
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), isHidden)) << left.front();
+}
+
+// Noise compresses slowly: the frame takes far longer than the end's bound
+// to encode, but rows keep coming, so the end waits for it.
+TEST_F(SnapshotWriterTest, TheEndWaitsForAWriterThatGetsOnHoweverLongItsFrameTakes)
+{
+    testing::internal::CaptureStderr();
+    {
+        SnapshotWriter writer;
+        writer.submit(markedFrame(4096, 4096, 1, 1));
+        EXPECT_TRUE(writer.finish(0.2));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(entries(), std::vector<std::string>{nameOf(4096, 4096, 1)});
 }
 
 TEST_F(SnapshotWriterTest, ANameTakenWhileTheFileIsWrittenGoesToTheNextNumber)
