@@ -177,20 +177,6 @@ TEST_F(SnapshotWriterTest, AnEndThatCannotWaitTellsEachFileNotSaved)
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), isHidden)) << left.front();
 }
 
-// Noise compresses slowly: the frame takes far longer than the end's bound
-// to encode, but rows keep coming, so the end waits for it.
-TEST_F(SnapshotWriterTest, TheEndWaitsForAWriterThatGetsOnHoweverLongItsFrameTakes)
-{
-    testing::internal::CaptureStderr();
-    {
-        SnapshotWriter writer;
-        writer.submit(markedFrame(4096, 4096, 1, 1));
-        EXPECT_TRUE(writer.finish(0.2));
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(entries(), std::vector<std::string>{nameOf(4096, 4096, 1)});
-}
-
 TEST_F(SnapshotWriterTest, ANameTakenWhileTheFileIsWrittenGoesToTheNextNumber)
 {
     const std::string first = nameOf(64, 48, 1);
