@@ -29,7 +29,7 @@ TEST_P(DesktopReadout, TheFrameRateShowsBottomLeftOnlyWhenAskedFor)
     const Window window = start({}, c.arguments);
     ASSERT_NE(window, 0u);
     const WindowGeometry area = screen.geometry(window);
-    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); })) << program->errorOutput();
+    ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, area); })) << program->errorOutput();
     if (c.showsReadout) {
         EXPECT_TRUE(waitUntil(20.0, [&] { return showsFrameRateReadout(screen, area); }));
     } else {

@@ -151,7 +151,7 @@ TEST_P(ScreenSaverDaemon, XSecureLockShowsTheKaleidoscopeAndStoppingItEndsIt)
     ASSERT_NE(mode, 0) << "xsecurelock started no display mode\n" << home.text("xsecurelock.log");
     const WindowGeometry area = givenWindow(screen, mode);
     EXPECT_GT(area.width, 0) << "no window in XSCREENSAVER_WINDOW";
-    EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); }))
+    EXPECT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, area); }))
         << "the saver's window does not show the kaleidoscope\n" << home.text("xsecurelock.log");
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.2), 0u) << "a window of its own appeared";
 

@@ -69,7 +69,7 @@ TEST_P(SaverTarget, DrawsWhereTheOptionsSayAndNowhereElse)
         const WindowGeometry& expected = c.target == Target::windowA ? areaA
                                          : c.target == Target::windowB ? areaB
                                                                        : areaRoot;
-        ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, expected); }))
+        ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, expected); }))
             << "nothing drawn where expected; " << program.errorOutput();
         if (c.target != Target::windowA) {
             EXPECT_TRUE(isUntouched(screen, areaA));

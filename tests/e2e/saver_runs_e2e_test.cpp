@@ -99,7 +99,7 @@ TEST_F(SaverRuns, TwoInstancesStartedTogetherDrawDifferentRuns)
     Program a({}, {"--window-id", first.hexId()});
     Program b({}, {"--window-id", second.hexId()});
     const WindowGeometry areaA{0, 0, kWidth, kHeight}, areaB{kWidth + 20, 0, kWidth, kHeight};
-    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, areaA) && isDrawn(screen, areaB); }))
+    ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, areaA) && isDrawn(screen, areaB); }))
         << a.errorOutput() << b.errorOutput();
 
     std::vector<Shot> shots;

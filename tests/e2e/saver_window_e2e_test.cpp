@@ -56,7 +56,7 @@ TEST_P(SaverWindow, DrawsInsideTheWindowOnlyFollowsItsGrowthIgnoresKeysAndEndsWi
 
     Program program({}, drawingInto(target.hexId()));
     const WindowGeometry visible{40, 60, 260, 190};
-    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, visible); })) << program.errorOutput();
+    ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, visible); })) << program.errorOutput();
     const std::vector<unsigned char> drawn = screen.screenshot(&width, &height);
     long changedOutside = 0;
     for (int y = 0; y < height; ++y) {
@@ -151,7 +151,7 @@ TEST_P(StopSignal, EndsItByThatSignalAndUsr1DoesNot)
     TestWindow target(0, 0, 320, 240);
     Program program({}, {"--window-id", target.hexId(), "--renderer", GetParam().renderer});
     const WindowGeometry area{0, 0, 320, 240};
-    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, area); })) << program.errorOutput();
+    ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, area); })) << program.errorOutput();
 
     // Frames drawn after the signal show that it has been delivered.
     FrameWatch frames(target.id());

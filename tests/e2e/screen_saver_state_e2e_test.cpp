@@ -124,7 +124,7 @@ TEST_F(ScreenSaver, SaverModeNeverHoldsItOff)
     TestWindow target(0, 0, 320, 240);
     target.focus();
     Program program({}, {"--window-id", target.hexId()});
-    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, {0, 0, 320, 240}); })) << program.errorOutput();
+    ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, {0, 0, 320, 240}); })) << program.errorOutput();
     EXPECT_TRUE(waitUntil(10.0, [] { return screenSaverState() == SaverState::on; }))
         << "screen-saver mode held the screen saver off";
     kill(program.pid(), SIGTERM);

@@ -200,7 +200,7 @@ TEST_F(SnapshotEndToEnd, OnTheCpuTheSnapshotIsTheShownFrameByteForByte)
     const Window window = start({}, {"--renderer", "cpu", "--delay", "200000"});
     ASSERT_NE(window, 0u);
     int width = 0, height = 0;
-    ASSERT_TRUE(waitUntil(20.0, [&] { return isDrawn(screen, {0, 0, screen.width(), screen.height()}); }))
+    ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, {0, 0, screen.width(), screen.height()}); }))
         << program->errorOutput();
     // From before P until the file is there, and ten screens after: the
     // frame is shown as soon as its snapshot has been handed over.

@@ -12,6 +12,10 @@
 // its writes.
 constexpr double kSnapshotSeconds = 60.0;
 
+// A first picture in a window takes a GL start, under the sanitizers and
+// beside other work perhaps several display modes' at once: many seconds.
+constexpr double kFirstPictureSeconds = 60.0;
+
 inline void pauseFor(double seconds)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

@@ -98,7 +98,7 @@ TEST_P(WindowOnTheSecondScreen, IsDrawn)
     Program program({"DISPLAY=" + screenName(c.namedScreen), "XSCREENSAVER_WINDOW=" + target->hexId()},
                     arguments);
     const WindowGeometry area{30, 40, 320, 240};
-    EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(*second, area); }))
+    EXPECT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(*second, area); }))
         << "the window on screen 1 is not drawn\n" << program.errorOutput();
     EXPECT_TRUE(program.isRunning()) << program.errorOutput();
     kill(program.pid(), SIGTERM);
@@ -131,7 +131,7 @@ TEST_P(TwoScreensDrawnBy, TheDesktopProgramOpensOnTheScreenDisplayNames)
     EXPECT_EQ(g.width, second->width()) << "not the size of screen 1";
     EXPECT_EQ(g.height, second->height()) << "not the size of screen 1";
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 0.5), 0u) << "a window on screen 0";
-    EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(*second, {0, 0, second->width(), second->height()}); }))
+    EXPECT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(*second, {0, 0, second->width(), second->height()}); }))
         << program.errorOutput();
     second->key(window, "Escape");
     int code = -1;
@@ -165,7 +165,7 @@ TEST_P(TwoScreensDrawnBy, XScreenSaverHasItDrawnOnEveryScreen)
         const WindowGeometry area = on.geometry(std::strtoul(environmentOf(mode, "XSCREENSAVER_WINDOW").c_str(),
                                                              nullptr, 0));
         EXPECT_GT(area.width, 0) << "no window of its screen in XSCREENSAVER_WINDOW";
-        EXPECT_TRUE(waitUntil(20.0, [&] { return isDrawn(on, area); })) << home.text("xscreensaver.log");
+        EXPECT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(on, area); })) << home.text("xscreensaver.log");
     }
     EXPECT_TRUE(seen[0] && seen[1]) << "not one display mode on each screen";
     EXPECT_EQ(home.text("xscreensaver.log").find("crashed"), std::string::npos) << home.text("xscreensaver.log");
