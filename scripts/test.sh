@@ -10,8 +10,10 @@ root=$PWD
 scripts/deps.sh test
 jobs=$(nproc)
 logs=$(mktemp -d)
-# Whatever still runs in the background goes with the script.
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
+declare -A background
+# Whatever still runs in the background goes with the script, builds and
+# compilers included.
+trap 'for pid in "${background[@]}"; do end_tree "$pid"; done; rm -rf "$logs"' EXIT
 
 # Runs a ctest suite, its output kept for the totals. The end-to-end tests
 # start their own X servers; the others need none.
@@ -26,7 +28,6 @@ run_suite() {
 # for it, at the usual priority again where that is allowed (on a machine
 # busy with other work the lowest one would starve it), and shows that
 # output.
-declare -A background
 beside() {
     local name=$1
     shift
@@ -47,6 +48,14 @@ lift() {
     local child
     for child in $(pgrep -P "$1"); do
         lift "$child"
+    done
+}
+end_tree() {
+    local children child
+    children=$(pgrep -P "$1" || true)
+    kill "$1" 2>/dev/null || true
+    for child in $children; do
+        end_tree "$child"
     done
 }
 finish() {
