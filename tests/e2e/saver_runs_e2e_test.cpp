@@ -96,8 +96,10 @@ TEST_F(SaverRuns, TwoInstancesStartedTogetherDrawDifferentRuns)
 {
     TestWindow first(0, 0, kWidth, kHeight), second(kWidth + 20, 0, kWidth, kHeight);
     ASSERT_TRUE(first.isOpen() && second.isOpen());
-    Program a({}, {"--window-id", first.hexId()});
-    Program b({}, {"--window-id", second.hexId()});
+    // Mirrored from the start, so that each window shows many sprites at
+    // once: a fly-through may show only a few, small ones for a while.
+    Program a({}, {"--window-id", first.hexId(), "--mirrored"});
+    Program b({}, {"--window-id", second.hexId(), "--mirrored"});
     const WindowGeometry areaA{0, 0, kWidth, kHeight}, areaB{kWidth + 20, 0, kWidth, kHeight};
     ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, areaA) && isDrawn(screen, areaB); }))
         << a.errorOutput() << b.errorOutput();
