@@ -60,16 +60,21 @@ static TextureSizes sizesOf(const CpuTextures& t)
     return sizes;
 }
 
-static void drawTile(void* context, int tile)
+// One row of tiles, left to right: a sprite's texels stay in the cache of
+// the processor that draws its neighbouring tiles, where tiles handed out one
+// by one cost a third more CPU on many threads.
+static void drawBand(void* context, int band)
 {
     CpuRenderer& r = *static_cast<CpuRenderer*>(context);
     CpuFrame& frame = *r.frame;
-    const int left = (tile % r.bins.columns) * kTileSize, top = (tile / r.bins.columns) * kTileSize;
-    const int right = std::min(left + kTileSize, frame.width), bottom = std::min(top + kTileSize, frame.height);
     const FrameTextures textures{&r.textures.picture, &r.textures.clouds, &r.textures.logo, &r.textures.tileReach};
-    const int first = r.bins.first[tile];
-    drawRectSimd(r.plan, textures, r.bins.entries.data() + first, r.bins.first[tile + 1] - first, frame, left, top,
-                 right, bottom);
+    const int top = band * kTileSize, bottom = std::min(top + kTileSize, frame.height);
+    for (int tile = band * r.bins.columns; tile < (band + 1) * r.bins.columns; ++tile) {
+        const int left = (tile % r.bins.columns) * kTileSize, right = std::min(left + kTileSize, frame.width);
+        const int first = r.bins.first[tile];
+        drawRectSimd(r.plan, textures, r.bins.entries.data() + first, r.bins.first[tile + 1] - first, frame, left,
+                     top, right, bottom);
+    }
 }
 
 void drawCpuFrame(CpuRenderer& r, const MirrorSystem& ms, CpuFrame& frame)
@@ -80,6 +85,6 @@ void drawCpuFrame(CpuRenderer& r, const MirrorSystem& ms, CpuFrame& frame)
     sizeTileBins(r.bins, frame.width, frame.height, kTileSize);
     binPlacements(r.plan, r.bins);
     r.frame = &frame;
-    runTasks(r.pool, r.bins.nbrTiles(), drawTile, &r);
+    runTasks(r.pool, r.bins.rows, drawBand, &r);
     r.frame = nullptr;
 }
