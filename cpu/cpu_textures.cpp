@@ -24,7 +24,8 @@ static bool chain(TextureImage& image, bool decoded, const char* name, MipTextur
 }
 
 // One pass over each tile and the texels round it that its reads may take:
-// a texel with alpha counts for every level whose footprint reaches it.
+// a texel with alpha counts for the reach of every level whose footprint
+// reaches it, one with less than full alpha bounds every level's core.
 static void measureTileReach(CpuTextures& textures)
 {
     const MipLevel& l = textures.picture.levels[0];
@@ -37,16 +38,25 @@ static void measureTileReach(CpuTextures& textures)
         const double cx = x0 + side / 2.0, cy = y0 + side / 2.0;
         float* reach = textures.tileReach.reach[t];
         std::fill(reach, reach + kNbrReachLevels, 0.0f);
+        // Beyond the texels looked at, nothing is known.
+        double clearest = side / 2.0 + margin;
         for (int y = y0 - margin; y < y0 + side + margin; ++y)
             for (int x = x0 - margin; x < x0 + side + margin; ++x) {
-                if (words[(y & (l.height - 1)) * l.width + (x & (l.width - 1))] >> 24 == 0)
+                const std::uint32_t alpha = words[(y & (l.height - 1)) * l.width + (x & (l.width - 1))] >> 24;
+                const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                if (alpha < 255)
+                    clearest = std::min(clearest, d);
+                if (alpha == 0)
                     continue;
                 const int outside = std::max({x0 - x, x - (x0 + side - 1), y0 - y, y - (y0 + side - 1), 0});
-                const float d = static_cast<float>(std::hypot(x + 0.5 - cx, y + 0.5 - cy));
                 for (int level = 0; level < kNbrReachLevels; ++level)
                     if (static_cast<float>(outside) <= readFootprint(level))
-                        reach[level] = std::max(reach[level], d);
+                        reach[level] = std::max(reach[level], static_cast<float>(d));
             }
+        // A texel less for the fixed-point steps that place the reads.
+        for (int level = 0; level < kNbrReachLevels; ++level)
+            textures.tileReach.core[t][level] =
+                std::max(0.0f, static_cast<float>(clearest) - readFootprint(level) - 1.0f);
     }
 }
 

@@ -10,11 +10,13 @@ struct CpuFrame;
 // picture's tiles and each of its first levels how far from the tile's
 // centre (in level-0 texels) a bilinear read on that level can still see a
 // texel with alpha: farther out every read is clear, and the sprite's pixel
-// is left as it is.
+// is left as it is. And how far every read on that level takes opaque texels
+// alone (core; 0 where none does): there the sprite covers what lies below.
 constexpr int kNbrPictureTiles = 7;
 constexpr int kNbrReachLevels = 5;
 struct TileReach {
     float reach[kNbrPictureTiles][kNbrReachLevels];
+    float core[kNbrPictureTiles][kNbrReachLevels];
 };
 // How far round a level-0 texel a read on level l takes texels from: the
 // level's own two-texel footprint and the boxes its texels were filtered from.

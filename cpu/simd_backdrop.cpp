@@ -24,7 +24,7 @@ namespace HWY_NAMESPACE {
 #if HWY_TARGET == HWY_SCALAR
 // One lane has no 16-bit halves: the scalar kernel is this target's kernel.
 void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top, int right,
-                  int bottom)
+                  int bottom, const std::uint64_t*)
 {
     drawBackdropScalar(plan, textures, frame, left, top, right, bottom);
 }
@@ -235,12 +235,29 @@ constexpr int kSpan = 64;
 
 struct Span {
     int left, right, row;
+    std::uint64_t hidden;  // bit c: column left + c is covered by sprites, and its vector is skipped
     VF laneOffsets;  // 0, 1, 2, ...
     VU laneNumbers;
     HWY_ALIGN std::uint32_t rb[kSpan];
     HWY_ALIGN std::uint32_t g[kSpan];
 };
 
+// Whether the vector from column on is hidden, all of its pixels within
+// the span. hidden is the span's, read once by the caller: the stores into
+// the span might otherwise have it read again for every vector. Where
+// nothing may hide, no test is made: the loops stay as tight as without.
+template <bool kMayHide>
+HWY_INLINE bool isHidden(std::uint64_t hidden, const Span& span, int column, int lanes)
+{
+    if (!kMayHide)
+        return false;
+    const int count = std::min(lanes, span.right - column);
+    const std::uint64_t mine = (count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1)
+                               << (column - span.left);
+    return (hidden & mine) == mine;
+}
+
+template <bool kMayHide>
 void gradientPass(const PixelMap& toParameter, const GradientBytes& g, Span& span)
 {
     const DF d;
@@ -253,7 +270,10 @@ void gradientPass(const PixelMap& toParameter, const GradientBytes& g, Span& spa
     const VF perColumn = hn::Set(d, toParameter.xx);
     const VF rowParameter = hn::Set(d, toParameter.xy * static_cast<float>(span.row) + toParameter.x0);
     VF x = hn::Add(hn::Set(d, static_cast<float>(span.left)), span.laneOffsets);
-    for (int i = 0; i < span.right - span.left; i += lanes) {
+    const std::uint64_t hidden = span.hidden;
+    for (int i = 0; i < span.right - span.left; i += lanes, x = hn::Add(x, hn::Set(d, static_cast<float>(lanes)))) {
+        if (isHidden<kMayHide>(hidden, span, span.left + i, lanes))
+            continue;
         const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(perColumn, x), rowParameter), hn::Zero(d)), hn::Set(d, 1.0f));
         // Adding 2^23 rounds to an integer, which the low bits then hold.
         const VU r = hn::BitCast(du, hn::Add(hn::Add(base[0], hn::Mul(w, slope[0])), toInteger));
@@ -261,13 +281,12 @@ void gradientPass(const PixelMap& toParameter, const GradientBytes& g, Span& spa
         hn::Store(hn::Or(hn::ShiftLeft<16>(r), hn::And(b, hn::Set(du, 255))), du, span.rb + i);
         hn::Store(isGreyish ? r : hn::BitCast(du, hn::Add(hn::Add(base[1], hn::Mul(w, slope[1])), toInteger)), du,
                   span.g + i);
-        x = hn::Add(x, hn::Set(d, static_cast<float>(lanes)));
     }
 }
 
 // A layer over the span's columns from left to right (right exclusive),
 // which lie on its grid of vectors.
-template <bool kIsWhite, bool kIsPlain>
+template <bool kIsWhite, bool kIsPlain, bool kMayHide>
 void layerPass(const VectorLayer& layer, int left, int right, Span& span)
 {
     // A copy of our own, which the stores into the span cannot touch, so
@@ -278,29 +297,34 @@ void layerPass(const VectorLayer& layer, int left, int right, Span& span)
     const int lanes = static_cast<int>(hn::Lanes(d));
     Stepper s = stepper(l.map, left, span.row, span.laneNumbers);
     Pixels p{hn::Add(hn::Set(d, static_cast<float>(left)), span.laneOffsets), hn::Set(d, static_cast<float>(span.row))};
+    const std::uint64_t hidden = span.hidden;
     for (int column = left; column < right; column += lanes) {
-        const int i = column - span.left;
-        const MF all = hn::FirstN(d, static_cast<size_t>(span.right - column));
-        VU rb = hn::Load(du, span.rb + i), g = hn::Load(du, span.g + i);
-        blendLayer<kIsWhite, kIsPlain>(l, s.u, s.v, p, all, rb, g);
-        hn::Store(rb, du, span.rb + i);
-        hn::Store(g, du, span.g + i);
+        if (!isHidden<kMayHide>(hidden, span, column, lanes)) {
+            const int i = column - span.left;
+            const MF all = hn::FirstN(d, static_cast<size_t>(span.right - column));
+            VU rb = hn::Load(du, span.rb + i), g = hn::Load(du, span.g + i);
+            blendLayer<kIsWhite, kIsPlain>(l, s.u, s.v, p, all, rb, g);
+            hn::Store(rb, du, span.rb + i);
+            hn::Store(g, du, span.g + i);
+        }
         step(s);
         p.x = hn::Add(p.x, hn::Set(d, static_cast<float>(lanes)));
     }
 }
 
+template <bool kMayHide>
 void layerPass(const VectorLayer& l, int left, int right, Span& span)
 {
     const bool isPlain = l.quad->coversView && l.farWeight == 0 && !l.near.isMasked;
     if (l.isWhite && isPlain)
-        layerPass<true, true>(l, left, right, span);
+        layerPass<true, true, kMayHide>(l, left, right, span);
     else if (l.isWhite)
-        layerPass<true, false>(l, left, right, span);
+        layerPass<true, false, kMayHide>(l, left, right, span);
     else if (l.isDrawn)
-        layerPass<false, false>(l, left, right, span);
+        layerPass<false, false, kMayHide>(l, left, right, span);
 }
 
+template <bool kMayHide>
 void storePass(const Span& span, std::uint32_t* out)
 {
     const DF d;
@@ -308,7 +332,10 @@ void storePass(const Span& span, std::uint32_t* out)
     const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
+    const std::uint64_t hidden = span.hidden;
     for (int column = span.left; column < span.right; column += lanes) {
+        if (isHidden<kMayHide>(hidden, span, column, lanes))
+            continue;
         const int i = column - span.left;
         const VU word = hn::Or(hn::Or(hn::Load(du, span.rb + i), hn::ShiftLeft<8>(hn::Load(du, span.g + i))),
                                hn::Set(du, 0xFF000000u));
@@ -316,10 +343,22 @@ void storePass(const Span& span, std::uint32_t* out)
     }
 }
 
+template <bool kMayHide>
+void drawSpan(const VectorLayer (&clouds)[2], const VectorLayer& logo, bool meetsLogo, int logoFrom, int logoTo,
+              const PixelMap& toParameter, const GradientBytes& gradient, Span& span, std::uint32_t* out)
+{
+    gradientPass<kMayHide>(toParameter, gradient, span);
+    layerPass<kMayHide>(clouds[0], span.left, span.right, span);
+    layerPass<kMayHide>(clouds[1], span.left, span.right, span);
+    if (meetsLogo)
+        layerPass<kMayHide>(logo, logoFrom, logoTo, span);
+    storePass<kMayHide>(span, out);
+}
+
 }  // namespace
 
 void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top, int right,
-                  int bottom)
+                  int bottom, const std::uint64_t* hidden)
 {
     const int lanes = static_cast<int>(hn::Lanes(DF()));
     const VectorLayer clouds[2] = {vectorLayer(plan.clouds[0], *textures.clouds),
@@ -336,14 +375,18 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
             span.left = spanLeft;
             span.right = std::min(spanLeft + kSpan, right);
             span.row = row;
-            gradientPass(plan.gradient.toParameter, gradient, span);
-            layerPass(clouds[0], span.left, span.right, span);
-            layerPass(clouds[1], span.left, span.right, span);
-            if (rowMeetsLogo && plan.logo.left < span.right && plan.logo.right > span.left) {
-                const int from = span.left + std::max(0, (plan.logo.left - span.left) / lanes * lanes);
-                layerPass(logo, from, std::min(span.right, plan.logo.right), span);
-            }
-            storePass(span, out);
+            span.hidden = hidden != nullptr && spanLeft == left ? hidden[row - top] : 0;
+            const int width = span.right - span.left;
+            const std::uint64_t all = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+            if ((span.hidden & all) == all)
+                continue;
+            const bool meetsLogo = rowMeetsLogo && plan.logo.left < span.right && plan.logo.right > span.left;
+            const int logoFrom = span.left + std::max(0, (plan.logo.left - span.left) / lanes * lanes);
+            const int logoTo = std::min(span.right, plan.logo.right);
+            if (span.hidden == 0)
+                drawSpan<false>(clouds, logo, meetsLogo, logoFrom, logoTo, plan.gradient.toParameter, gradient, span, out);
+            else
+                drawSpan<true>(clouds, logo, meetsLogo, logoFrom, logoTo, plan.gradient.toParameter, gradient, span, out);
         }
     }
 }
@@ -360,8 +403,8 @@ HWY_EXPORT(DrawBackdrop);
 }  // namespace tamberlo
 
 void drawBackdropSimd(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top,
-                      int right, int bottom)
+                      int right, int bottom, const std::uint64_t* hidden)
 {
-    HWY_DYNAMIC_DISPATCH(tamberlo::DrawBackdrop)(plan, textures, frame, left, top, right, bottom);
+    HWY_DYNAMIC_DISPATCH(tamberlo::DrawBackdrop)(plan, textures, frame, left, top, right, bottom, hidden);
 }
 #endif

@@ -13,7 +13,7 @@
 #include "cpu/scalar_kernel.h"
 #include "cpu/simd_kernel.h"
 #include "cpu/simd_ops-inl.h"
-#include "cpu/sprite_spans.h"
+#include "cpu/sprite_block.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +26,10 @@ namespace HWY_NAMESPACE {
 #if HWY_TARGET == HWY_SCALAR
 
 // One lane a vector gains nothing over the plain kernel.
-void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
-                 int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
+void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const SpriteBlock& block, CpuFrame& frame)
 {
-    drawSpritesScalar(plan, textures, placements, nbrPlacements, frame, left, top, right, bottom);
+    drawSpritesScalar(plan, textures, block.placements, block.nbrPlacements, frame, block.left, block.top, block.right,
+                      block.bottom);
 }
 
 #else
@@ -249,14 +249,12 @@ HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpriteSetup& setu
 // How far ahead texels are fetched into the cache.
 constexpr int kRowsAhead = 2;
 
-// The frame is drawn in blocks of this side, through 16-bit channels.
-constexpr int kBlock = 64;
-constexpr int kRowChannels = 4 * (kBlock + HWY_MAX_BYTES / 4);
+// The block is drawn through 16-bit channels.
+constexpr int kRowChannels = 4 * (kSpriteBlock + HWY_MAX_BYTES / 4);
 
-void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
-                 int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
+void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const SpriteBlock& block, CpuFrame& frame)
 {
-    if (nbrPlacements == 0)
+    if (block.nbrPlacements == 0)
         return;
     const DF d;
     const DI di;
@@ -271,86 +269,86 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const std
                         hn::LoadDup128(du8, kSpreadLow),  hn::LoadDup128(du8, kSpreadHigh),
                         hn::LoadDup128(du8, kSpreadEach), hn::LoadDup128(du8, kSpreadLast)};
     const MipTexture& picture = *textures.picture;
+    const int blockLeft = block.left, blockTop = block.top, blockRight = block.right, blockBottom = block.bottom;
+    const std::uint64_t lanesBits = lanes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
-    HWY_ALIGN std::int16_t channels[kBlock * kRowChannels];
-    bool isLoaded[kBlock];
-    for (int blockTop = top; blockTop < bottom; blockTop += kBlock)
-        for (int blockLeft = left; blockLeft < right; blockLeft += kBlock) {
-            const int blockBottom = std::min(blockTop + kBlock, bottom), blockRight = std::min(blockLeft + kBlock, right);
-            std::fill(isLoaded, isLoaded + kBlock, false);
-            for (int i = 0; i < nbrPlacements; ++i) {
-                SpriteSetup setup;
-                setup.s = &plan.placements[placements[i]];
-                const SpritePlacement& s = *setup.s;
-                setup.levels = levelPair(picture, s.quad.hasMipmaps, s.quad.lod);
-                const LevelPair& levels = setup.levels;
-                // Beyond the tile's reach, widened by the footprint of a read
-                // on the coarser level, every texel read is clear.
-                const float reach = textures.tileReach != nullptr && levels.far < kNbrReachLevels
-                                        ? textures.tileReach->reach[s.tile][levels.far] + readFootprint(levels.far)
-                                        : 0.0f;
-                SpriteRows rows;
-                prepareSpriteRows(plan, s, reach, blockLeft, blockTop, blockRight, blockBottom, rows);
-                if (rows.top >= rows.bottom || rows.left >= rows.right)
-                    continue;
-                setup.farWeight = hn::Set(d16, static_cast<std::int16_t>(levels.weight << 7));
-                const FixedTexelMap& m = s.toTexel;
-                setup.laneU = hn::Mul(hn::Iota(di, 0), hn::Set(di, m.ux));
-                setup.laneV = hn::Mul(hn::Iota(di, 0), hn::Set(di, m.vx));
-                setup.nearAhead = bytesAhead(picture.levels[levels.near], levels.near, m, kRowsAhead);
-                setup.farAhead = bytesAhead(picture.levels[levels.far], levels.far, m, kRowsAhead);
-                const std::uint64_t c = s.modulation;
-                setup.modulation = hn::BitCast(d16, hn::Set(D64(), static_cast<std::int64_t>(
-                    (c >> 24 & 255) << 48 | (c >> 16 & 255) << 32 | (c >> 8 & 255) << 16 | (c & 255))));
-                for (int row = rows.top; row < rows.bottom; ++row) {
-                    const RowSpan span = spriteRowSpan(rows, row);
-                    if (span.lo >= span.hi)
-                        continue;
-                    std::int16_t* line = channels + (row - blockTop) * kRowChannels;
-                    if (!isLoaded[row - blockTop]) {
-                        const std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
-                        for (int column = blockLeft; column < blockRight; column += lanes) {
-                            const VU8 bytes = hn::BitCast(du8, loadRow(d, out, column, blockRight, tail));
-                            std::int16_t* at = line + 4 * (column - blockLeft);
-                            hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::LowerHalf(dh8, bytes))), d16, at);
-                            hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::UpperHalf(dh8, bytes))), d16,
-                                      at + half);
-                        }
-                        isLoaded[row - blockTop] = true;
-                    }
-                    const VF y = hn::Set(d, static_cast<float>(row));
-                    // Whole numbers, wrapping: the map's u and v at the span's start, and their step.
-                    const std::uint32_t dx = static_cast<std::uint32_t>(span.lo - m.originX);
-                    const std::uint32_t dy = static_cast<std::uint32_t>(row - m.originY);
-                    std::uint32_t u = static_cast<std::uint32_t>(m.u0) + dx * static_cast<std::uint32_t>(m.ux) +
-                                      dy * static_cast<std::uint32_t>(m.uy);
-                    std::uint32_t v = static_cast<std::uint32_t>(m.v0) + dx * static_cast<std::uint32_t>(m.vx) +
-                                      dy * static_cast<std::uint32_t>(m.vy);
-                    const std::uint32_t stepU = static_cast<std::uint32_t>(lanes) * static_cast<std::uint32_t>(m.ux);
-                    const std::uint32_t stepV = static_cast<std::uint32_t>(lanes) * static_cast<std::uint32_t>(m.vx);
-                    for (int column = span.lo; column < span.hi; column += lanes, u += stepU, v += stepV) {
-                        const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets), y};
-                        const MF inside = hn::FirstN(d, static_cast<size_t>(span.hi - column));
-                        const bool isSure = column >= span.sureLo && column + lanes <= span.sureHi;
-                        blendSprite(d, plan, setup, picture, p, u, v, inside, isSure, tables,
-                                    line + 4 * (column - blockLeft));
-                    }
-                }
-            }
-            for (int row = blockTop; row < blockBottom; ++row) {
-                if (!isLoaded[row - blockTop])
-                    continue;
-                std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
-                const std::int16_t* line = channels + (row - blockTop) * kRowChannels;
+    HWY_ALIGN std::int16_t channels[kSpriteBlock * kRowChannels];
+    bool isLoaded[kSpriteBlock];
+    std::fill(isLoaded, isLoaded + kSpriteBlock, false);
+    for (int i = 0; i < block.nbrPlacements; ++i) {
+        if (block.rowTop[i] >= block.rowBottom[i])
+            continue;
+        SpriteSetup setup;
+        setup.s = &plan.placements[block.placements[i]];
+        const SpritePlacement& s = *setup.s;
+        setup.levels = levelPair(picture, s.quad.hasMipmaps, s.quad.lod);
+        const LevelPair& levels = setup.levels;
+        setup.farWeight = hn::Set(d16, static_cast<std::int16_t>(levels.weight << 7));
+        const FixedTexelMap& m = s.toTexel;
+        setup.laneU = hn::Mul(hn::Iota(di, 0), hn::Set(di, m.ux));
+        setup.laneV = hn::Mul(hn::Iota(di, 0), hn::Set(di, m.vx));
+        setup.nearAhead = bytesAhead(picture.levels[levels.near], levels.near, m, kRowsAhead);
+        setup.farAhead = bytesAhead(picture.levels[levels.far], levels.far, m, kRowsAhead);
+        const std::uint64_t c = s.modulation;
+        setup.modulation = hn::BitCast(d16, hn::Set(D64(), static_cast<std::int64_t>(
+            (c >> 24 & 255) << 48 | (c >> 16 & 255) << 32 | (c >> 8 & 255) << 16 | (c & 255))));
+        for (int row = block.rowTop[i]; row < block.rowBottom[i]; ++row) {
+            const BlockSpan& span = block.spans[i][row - blockTop];
+            if (span.lo >= span.hi)
+                continue;
+            std::int16_t* line = channels + (row - blockTop) * kRowChannels;
+            if (!isLoaded[row - blockTop]) {
+                const std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
                 for (int column = blockLeft; column < blockRight; column += lanes) {
-                    const std::int16_t* at = line + 4 * (column - blockLeft);
-                    const VU8 bytes = hn::Combine(du8, hn::DemoteTo(dh8, hn::Load(d16, at + half)),
-                                                  hn::DemoteTo(dh8, hn::Load(d16, at)));
-                    storeRow(d, hn::Or(hn::BitCast(di, bytes), hn::Set(di, static_cast<std::int32_t>(0xFF000000u))),
-                             out, column, blockRight, tail);
+                    const VU8 bytes = hn::BitCast(du8, loadRow(d, out, column, blockRight, tail));
+                    std::int16_t* at = line + 4 * (column - blockLeft);
+                    hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::LowerHalf(dh8, bytes))), d16, at);
+                    hn::Store(hn::BitCast(d16, hn::PromoteTo(du16, hn::UpperHalf(dh8, bytes))), d16, at + half);
                 }
+                isLoaded[row - blockTop] = true;
+            }
+            const int lo = blockLeft + span.lo, hi = blockLeft + span.hi;
+            const int sureLo = blockLeft + span.sureLo, sureHi = blockLeft + span.sureHi;
+            const std::uint64_t hidden = span.hidden;
+            const VF y = hn::Set(d, static_cast<float>(row));
+            // Whole numbers, wrapping: the map's u and v at the span's start, and their step.
+            const std::uint32_t dx = static_cast<std::uint32_t>(lo - m.originX);
+            const std::uint32_t dy = static_cast<std::uint32_t>(row - m.originY);
+            std::uint32_t u = static_cast<std::uint32_t>(m.u0) + dx * static_cast<std::uint32_t>(m.ux) +
+                              dy * static_cast<std::uint32_t>(m.uy);
+            std::uint32_t v = static_cast<std::uint32_t>(m.v0) + dx * static_cast<std::uint32_t>(m.vx) +
+                              dy * static_cast<std::uint32_t>(m.vy);
+            const std::uint32_t stepU = static_cast<std::uint32_t>(lanes) * static_cast<std::uint32_t>(m.ux);
+            const std::uint32_t stepV = static_cast<std::uint32_t>(lanes) * static_cast<std::uint32_t>(m.vx);
+            for (int column = lo; column < hi; column += lanes, u += stepU, v += stepV) {
+                const int count = std::min(lanes, hi - column);
+                if (hidden != 0) {
+                    const std::uint64_t mine = (count == lanes ? lanesBits : (std::uint64_t{1} << count) - 1)
+                                               << (column - blockLeft);
+                    if ((hidden & mine) == mine)
+                        continue;  // a later placement covers these pixels
+                }
+                const Pixels p{hn::Add(hn::Set(d, static_cast<float>(column)), laneOffsets), y};
+                const MF inside = hn::FirstN(d, static_cast<size_t>(count));
+                const bool isSure = column >= sureLo && column + lanes <= sureHi;
+                blendSprite(d, plan, setup, picture, p, u, v, inside, isSure, tables,
+                            line + 4 * (column - blockLeft));
             }
         }
+    }
+    for (int row = blockTop; row < blockBottom; ++row) {
+        if (!isLoaded[row - blockTop])
+            continue;
+        std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+        const std::int16_t* line = channels + (row - blockTop) * kRowChannels;
+        for (int column = blockLeft; column < blockRight; column += lanes) {
+            const std::int16_t* at = line + 4 * (column - blockLeft);
+            const VU8 bytes = hn::Combine(du8, hn::DemoteTo(dh8, hn::Load(d16, at + half)),
+                                          hn::DemoteTo(dh8, hn::Load(d16, at)));
+            storeRow(d, hn::Or(hn::BitCast(di, bytes), hn::Set(di, static_cast<std::int32_t>(0xFF000000u))), out,
+                     column, blockRight, tail);
+        }
+    }
 }
 
 #endif
@@ -370,11 +368,9 @@ HWY_EXPORT(DrawSprites);
 HWY_EXPORT(TargetHere);
 }  // namespace tamberlo
 
-void drawSpritesSimd(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
-                     int nbrPlacements, CpuFrame& frame, int left, int top, int right, int bottom)
+void drawSpritesSimd(const FramePlan& plan, const FrameTextures& textures, const SpriteBlock& block, CpuFrame& frame)
 {
-    HWY_DYNAMIC_DISPATCH(tamberlo::DrawSprites)(plan, textures, placements, nbrPlacements, frame, left, top, right,
-                                                bottom);
+    HWY_DYNAMIC_DISPATCH(tamberlo::DrawSprites)(plan, textures, block, frame);
 }
 
 const char* simdTargetName()

@@ -70,10 +70,22 @@ void keepRowsWithColumns(SpriteRows& rows)
         }
 }
 
+// The rows a circle spans, where (q1 y + q0)^2 - p (s2 y^2 + s1 y + s0) >= 0.
+void circleRows(const SpriteRows& rows, double s0, int& top, int& bottom)
+{
+    const double e2 = rows.q1 * rows.q1 - rows.p * rows.s2, e1 = 2.0 * rows.q1 * rows.q0 - rows.p * rows.s1;
+    const double e0 = rows.q0 * rows.q0 - rows.p * s0, disc = e1 * e1 - 4.0 * e2 * e0;
+    if (e2 < 0.0 && disc >= 0.0) {
+        const double root = std::sqrt(disc), y0 = (-e1 + root) / (2.0 * e2), y1 = (-e1 - root) / (2.0 * e2);
+        top = std::max(top, column(std::min(y0, y1)) - 2);
+        bottom = std::min(bottom, column(std::max(y0, y1)) + 3);
+    }
+}
+
 }  // namespace
 
-void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float reach, int left, int top, int right,
-                       int bottom, SpriteRows& rows)
+void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float reach, float core, int left, int top,
+                       int right, int bottom, SpriteRows& rows)
 {
     const TexturedQuad& q = p.quad;
     rows.top = std::max(top, q.top);
@@ -97,7 +109,8 @@ void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float re
             add(rows, c.a, c.b, c.c, width, height);
     keepRowsWithColumns(rows);
     rows.hasReach = reach > 0.0f;
-    if (rows.hasReach) {
+    rows.hasCore = core > 0.0f;
+    if (rows.hasReach || rows.hasCore) {
         // (a x + b1 y + b0)^2 + (c x + d1 y + d0)^2 <= reach^2: the offsets
         // from the tile's centre.
         const PixelMap& t = q.toTexel;
@@ -109,20 +122,21 @@ void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float re
         rows.s2 = b1 * b1 + d1 * d1;
         rows.s1 = 2.0 * (b1 * b0 + d1 * d0);
         rows.s0 = b0 * b0 + d0 * d0 - double{reach} * reach;
-        // The rows the circle spans, where (q1 y + q0)^2 - p (s2 y^2 + s1 y + s0) >= 0.
-        const double e2 = rows.q1 * rows.q1 - rows.p * rows.s2, e1 = 2.0 * rows.q1 * rows.q0 - rows.p * rows.s1;
-        const double e0 = rows.q0 * rows.q0 - rows.p * rows.s0, disc = e1 * e1 - 4.0 * e2 * e0;
-        if (e2 < 0.0 && disc >= 0.0) {
-            const double root = std::sqrt(disc), y0 = (-e1 + root) / (2.0 * e2), y1 = (-e1 - root) / (2.0 * e2);
-            rows.top = std::max(rows.top, column(std::min(y0, y1)) - 2);
-            rows.bottom = std::min(rows.bottom, column(std::max(y0, y1)) + 3);
-        }
+        rows.s0Core = b0 * b0 + d0 * d0 - double{core} * core;
+    } else {
+        rows.p = rows.inverseP = rows.q1 = rows.q0 = rows.s2 = rows.s1 = rows.s0 = rows.s0Core = 0.0;
     }
+    if (rows.hasReach)
+        circleRows(rows, rows.s0, rows.top, rows.bottom);
+    rows.coreTop = rows.top;
+    rows.coreBottom = rows.hasCore ? rows.bottom : rows.top;
+    if (rows.hasCore)
+        circleRows(rows, rows.s0Core, rows.coreTop, rows.coreBottom);
 }
 
 RowSpan spriteRowSpan(const SpriteRows& rows, int row)
 {
-    const RowSpan none{rows.left, rows.left, rows.left, rows.left};
+    const RowSpan none{rows.left, rows.left, rows.left, rows.left, rows.left, rows.left};
     if (row < rows.top || row >= rows.bottom || rows.left >= rows.right)
         return none;
     const double y = row;
@@ -137,8 +151,9 @@ RowSpan spriteRowSpan(const SpriteRows& rows, int row)
     }
     if (!(lo <= hi))
         return none;
+    const double q = rows.q1 * y + rows.q0, offsets = (rows.s2 * y + rows.s1) * y;
     if (rows.hasReach) {
-        const double q = rows.q1 * y + rows.q0, s = (rows.s2 * y + rows.s1) * y + rows.s0;
+        const double s = offsets + rows.s0;
         if (rows.p > 0.0) {
             const double disc = q * q - rows.p * s;
             if (disc < 0.0)
@@ -159,5 +174,16 @@ RowSpan spriteRowSpan(const SpriteRows& rows, int row)
     const bool isSureRow = row >= rows.sureTop && row < rows.sureBottom;
     span.sureLo = column(sureLo) + 2;
     span.sureHi = isSureRow ? std::min(column(sureHi) - 1, span.hi) : span.sureLo;
+    span.opaqueLo = span.opaqueHi = span.lo;
+    if (row >= rows.coreTop && row < rows.coreBottom && rows.p > 0.0 && span.sureLo < span.sureHi) {
+        const double disc = q * q - rows.p * (offsets + rows.s0Core);
+        if (disc > 0.0) {
+            const double root = std::sqrt(disc);
+            span.opaqueLo = std::max({column(std::ceil((-q - root) * rows.inverseP)) + 1, span.sureLo, span.lo});
+            span.opaqueHi = std::max(span.opaqueLo,
+                                     std::min({column(std::floor((-q + root) * rows.inverseP)), span.sureHi, span.hi}));
+        }
+    }
     return span;
 }
+

@@ -55,7 +55,8 @@ TEST_P(CpuKernels, TheRenderersFrameIsTheScalarKernelsByteForByte)
     // Every instruction set this processor has that the kernel was built for.
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         hwy::SetSupportedTargetsForTest(target);
-        std::vector<std::uint32_t> drawn(oracle.size(), 0);
+        // Left over from an earlier frame: no pixel may keep it.
+        std::vector<std::uint32_t> drawn(oracle.size(), 0x5a3c96e1u);
         CpuFrame frame{drawn.data(), c.width, c.height, c.width};
         drawCpuFrame(*renderer, *ms, frame);
         int differing = 0, firstAt = 0;

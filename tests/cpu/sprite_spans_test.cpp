@@ -1,7 +1,8 @@
 // The columns the sprite kernel visits in each row, against the per-pixel
 // tests of the scalar kernel: no pixel inside a placement's quad and wedge
-// (and within the circle given) is left out, and every pixel of the part
-// called sure passes the tests. No pixels drawn.
+// (and within the circle given) is left out, every pixel of the part
+// called sure passes the tests, and every one called opaque lies in the core
+// circle given too. No pixels drawn.
 #include "cpu/frame_plan.h"
 #include "cpu/sprite_spans.h"
 #include "mirror/mirror_system.h"
@@ -51,6 +52,7 @@ bool isWithin(const SpritePlacement& p, float reach, int column, int row)
 struct Case {
     Moment moment;
     float reach;  // 0: no circle
+    float core;   // 0: none
 };
 
 class SpriteSpans : public ::testing::TestWithParam<Case> {
@@ -58,20 +60,20 @@ protected:
     void TearDown() override { restorePlayerDefaults(); }
 };
 
-TEST_P(SpriteSpans, HoldEveryPixelThatPassesAndOnlySuchInTheirSurePart)
+TEST_P(SpriteSpans, HoldEveryPixelThatPassesAndOnlySuchInTheirSureAndOpaqueParts)
 {
     const Case c = GetParam();
     auto ms = playTo(c.moment, kWidth, kHeight, false);
     auto plan = std::make_unique<FramePlan>();
     planFrame(*ms, *ms->scene, isFlyThrough, kSizes, *plan);
-    int inside = 0, sure = 0, missed = 0, wronglySure = 0;
+    int inside = 0, sure = 0, missed = 0, wronglySure = 0, opaque = 0, wronglyOpaque = 0;
     for (int i = 0; i < plan->nbrPlacements; ++i) {
         const SpritePlacement& p = plan->placements[i];
         for (int top = 0; top < kHeight; top += kBlock)
             for (int left = 0; left < kWidth; left += kBlock) {
                 const int right = std::min(left + kBlock, kWidth), bottom = std::min(top + kBlock, kHeight);
                 SpriteRows rows;
-                prepareSpriteRows(*plan, p, c.reach, left, top, right, bottom, rows);
+                prepareSpriteRows(*plan, p, c.reach, c.core, left, top, right, bottom, rows);
                 for (int row = top; row < bottom; ++row) {
                     const RowSpan span = spriteRowSpan(rows, row);
                     for (int column = left; column < right; ++column) {
@@ -86,6 +88,10 @@ TEST_P(SpriteSpans, HoldEveryPixelThatPassesAndOnlySuchInTheirSurePart)
                             ++sure;
                             wronglySure += !passes;
                         }
+                        if (column >= span.opaqueLo && column < span.opaqueHi) {
+                            ++opaque;
+                            wronglyOpaque += !passes || !isWithin(p, c.core, column, row) || !isInSpan;
+                        }
                     }
                 }
             }
@@ -94,15 +100,20 @@ TEST_P(SpriteSpans, HoldEveryPixelThatPassesAndOnlySuchInTheirSurePart)
     EXPECT_EQ(missed, 0) << "of " << inside;
     EXPECT_EQ(wronglySure, 0) << "of " << sure;
     EXPECT_GT(sure, inside / 2);
+    EXPECT_EQ(wronglyOpaque, 0) << "of " << opaque;
+    if (c.core > 0.0f)
+        EXPECT_GT(opaque, 100);
+    else
+        EXPECT_EQ(opaque, 0);
 }
 
 const Case kCases[] = {
-    {{"24 reflections", false, 15.0f}, 0.0f},
-    {{"24 reflections, a circle", false, 15.0f}, 60.0f},
-    {{"7, odd, partial", false, 55.0f}, 0.0f},
-    {{"94 reflections", false, 360.0f / 94.0f}, 40.0f},
-    {{"fly-through", true, 0.0f, false, false, false, 8.0}, 0.0f},
-    {{"mirrors off", false, 15.0f, true}, 0.0f},
+    {{"24 reflections", false, 15.0f}, 0.0f, 0.0f},
+    {{"24 reflections, a circle", false, 15.0f}, 60.0f, 30.0f},
+    {{"7, odd, partial", false, 55.0f}, 0.0f, 0.0f},
+    {{"94 reflections", false, 360.0f / 94.0f}, 40.0f, 25.0f},
+    {{"fly-through", true, 0.0f, false, false, false, 8.0}, 0.0f, 40.0f},
+    {{"mirrors off", false, 15.0f, true}, 0.0f, 0.0f},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, SpriteSpans, ::testing::ValuesIn(kCases), [](const auto& info) {
