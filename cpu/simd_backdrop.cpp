@@ -105,14 +105,37 @@ HWY_INLINE V16 mulFields16(D16 d16, V16 a, V16 b)
     return hn::MulHigh(hn::Add(hn::Mul(a, b), hn::Set(d16, 128)), hn::Set(d16, 257));
 }
 
-// The two 16-bit fields of each lane lerped, the high one weighted by weight
-// in 256ths, 128 added: lerpByte's result is the second byte.
-HWY_INLINE VU lerpHalvesUnshifted(VU pairs, VU weight)
+// The lowest byte of each lane in both of its 16-bit fields.
+HWY_INLINE VU lowByteInBothHalves(VU v)
+{
+    const DU du;
+    const hn::Repartition<std::uint8_t, DU> d8;
+    HWY_ALIGN static constexpr std::uint8_t kPick[16] = {0,  0x80, 0,  0x80, 4,  0x80, 4,  0x80,
+                                                        8,  0x80, 8,  0x80, 12, 0x80, 12, 0x80};
+    return hn::BitCast(du, hn::TableLookupBytesOr0(hn::BitCast(d8, v), hn::LoadDup128(d8, kPick)));
+}
+
+// The low 16-bit field of each lane weighted 256 - w, the high one w.
+HWY_INLINE VU lerpWeights(VU weight)
+{
+    const DU du;
+    return hn::Or(hn::ShiftLeft<16>(weight), hn::Sub(hn::Set(du, 256), weight));
+}
+
+// The same from w in both fields: 256 - w is (w ^ 255) + 1.
+HWY_INLINE VU lerpWeightsFromBoth(VU both)
+{
+    const DU du;
+    return hn::Add(hn::Xor(both, hn::Set(du, 255)), hn::Set(du, 1));
+}
+
+// The two 16-bit fields of each lane lerped by weights (lerpWeights), 128
+// added: lerpByte's result is the second byte.
+HWY_INLINE VU lerpHalvesUnshifted(VU pairs, VU weights)
 {
     const DU du;
     const DI di;
     const DS16 ds16;
-    const VU weights = hn::Or(hn::ShiftLeft<16>(weight), hn::Sub(hn::Set(du, 256), weight));
     VI odd = hn::Zero(di);
     const VI even = hn::ReorderWidenMulAccumulate(di, hn::BitCast(ds16, pairs), hn::BitCast(ds16, weights),
                                                   hn::Set(di, 128), odd);
@@ -137,21 +160,20 @@ HWY_INLINE VU bilinearAlpha(const VectorLevel& l, VU x, VU y)
     const DU du;
     const DI di;
     const D16 d16;
-    const VU byte = hn::Set(du, 255);
     VU column = hn::ShiftRightSame(x, l.shiftU), row = hn::ShiftRightSame(y, l.shiftV);
     if constexpr (kIsMasked) {
         column = hn::And(column, hn::Set(du, l.maskU));
         row = hn::And(row, hn::Set(du, l.maskV));
     }
-    const VU wx = hn::And(hn::ShiftRightSame(x, l.weightShiftU), byte);
-    const VU wy = hn::And(hn::ShiftRightSame(y, l.weightShiftV), byte);
+    // Each weight is the lowest byte once shifted down.
+    const V16 w = hn::BitCast(d16, lowByteInBothHalves(hn::ShiftRightSame(x, l.weightShiftU)));
+    const VU wy = lerpWeightsFromBoth(lowByteInBothHalves(hn::ShiftRightSame(y, l.weightShiftV)));
     const VU index = hn::Add(hn::ShiftLeftSame(row, l.widthShift), column);
     const VU q = hn::BitCast(du, hn::GatherIndex(di, l.quads, hn::BitCast(di, index)));
     // Upper and lower texel pairs, left texels in one vector, right in the other.
     const VU fields = hn::Set(du, 0x00FF00FF);
     const V16 left = hn::BitCast(d16, hn::And(q, fields));
     const V16 right = hn::BitCast(d16, hn::And(hn::ShiftRight<8>(q), fields));
-    const V16 w = hn::BitCast(d16, hn::Or(wx, hn::ShiftLeft<16>(wx)));
     const V16 across = hn::ShiftRight<8>(hn::Add(
         hn::Add(hn::Mul(left, hn::Sub(hn::Set(d16, 256), w)), hn::Mul(right, w)), hn::Set(d16, 128)));
     return lerpHalvesUnshifted(hn::BitCast(du, across), wy);
@@ -183,7 +205,7 @@ HWY_INLINE void blendLayer(const VectorLayer& l, VU x, VU y, const Pixels& p, MF
         const VU far = levelAlpha(l.far, hn::Add(x, hn::Set(du, l.far.fromNearU)),
                                   hn::Add(y, hn::Set(du, l.far.fromNearV)));
         texture = lerpHalvesUnshifted(hn::Or(hn::ShiftRight<8>(texture), hn::ShiftLeft<16>(hn::ShiftRight<8>(far))),
-                                      hn::Set(du, static_cast<std::uint32_t>(l.farWeight)));
+                                      lerpWeights(hn::Set(du, static_cast<std::uint32_t>(l.farWeight))));
     }
     const V16 alpha = mulFields16(d16, hn::BitCast(d16, secondByteInBothHalves(texture)),
                                   hn::BitCast(d16, hn::Set(du, l.opacity)));
@@ -257,30 +279,102 @@ HWY_INLINE bool isHidden(std::uint64_t hidden, const Span& span, int column, int
     return (hidden & mine) == mine;
 }
 
+// The gradient's constants in vectors, for a row.
+struct GradientRow {
+    VF base[3], slope[3];
+    VF perColumn, rowParameter;
+    bool isGreyish;  // green as red
+};
+
+HWY_INLINE GradientRow gradientRow(const PixelMap& toParameter, const GradientBytes& g, int row)
+{
+    const DF d;
+    GradientRow r;
+    for (int c = 0; c < 3; ++c) {
+        r.base[c] = hn::Set(d, g.base[c]);
+        r.slope[c] = hn::Set(d, g.slope[c]);
+    }
+    r.perColumn = hn::Set(d, toParameter.xx);
+    r.rowParameter = hn::Set(d, toParameter.xy * static_cast<float>(row) + toParameter.x0);
+    r.isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];
+    return r;
+}
+
+// The gradient's colour fields at columns x.
+HWY_INLINE void gradientAt(const GradientRow& r, VF x, VU& rb, VU& g)
+{
+    const DF d;
+    const DU du;
+    const VF toInteger = hn::Set(d, 8388608.0f);
+    const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(r.perColumn, x), r.rowParameter), hn::Zero(d)), hn::Set(d, 1.0f));
+    // Adding 2^23 rounds to an integer, which the low bits then hold.
+    const VU red = hn::BitCast(du, hn::Add(hn::Add(r.base[0], hn::Mul(w, r.slope[0])), toInteger));
+    const VU blue = hn::BitCast(du, hn::Add(hn::Add(r.base[2], hn::Mul(w, r.slope[2])), toInteger));
+    rb = hn::Or(hn::ShiftLeft<16>(red), hn::And(blue, hn::Set(du, 255)));
+    g = r.isGreyish ? red : hn::BitCast(du, hn::Add(hn::Add(r.base[1], hn::Mul(w, r.slope[1])), toInteger));
+}
+
+HWY_INLINE VI frameWords(VU rb, VU g)
+{
+    const DU du;
+    return hn::BitCast(DI(), hn::Or(hn::Or(rb, hn::ShiftLeft<8>(g)), hn::Set(du, 0xFF000000u)));
+}
+
 template <bool kMayHide>
-void gradientPass(const PixelMap& toParameter, const GradientBytes& g, Span& span)
+void gradientPass(const GradientRow& gradient, Span& span)
 {
     const DF d;
     const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));
-    const VF base[3] = {hn::Set(d, g.base[0]), hn::Set(d, g.base[1]), hn::Set(d, g.base[2])};
-    const VF slope[3] = {hn::Set(d, g.slope[0]), hn::Set(d, g.slope[1]), hn::Set(d, g.slope[2])};
-    const bool isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];  // green as red
-    const VF toInteger = hn::Set(d, 8388608.0f);
-    const VF perColumn = hn::Set(d, toParameter.xx);
-    const VF rowParameter = hn::Set(d, toParameter.xy * static_cast<float>(span.row) + toParameter.x0);
+    const GradientRow r = gradient;
     VF x = hn::Add(hn::Set(d, static_cast<float>(span.left)), span.laneOffsets);
     const std::uint64_t hidden = span.hidden;
     for (int i = 0; i < span.right - span.left; i += lanes, x = hn::Add(x, hn::Set(d, static_cast<float>(lanes)))) {
         if (isHidden<kMayHide>(hidden, span, span.left + i, lanes))
             continue;
-        const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(perColumn, x), rowParameter), hn::Zero(d)), hn::Set(d, 1.0f));
-        // Adding 2^23 rounds to an integer, which the low bits then hold.
-        const VU r = hn::BitCast(du, hn::Add(hn::Add(base[0], hn::Mul(w, slope[0])), toInteger));
-        const VU b = hn::BitCast(du, hn::Add(hn::Add(base[2], hn::Mul(w, slope[2])), toInteger));
-        hn::Store(hn::Or(hn::ShiftLeft<16>(r), hn::And(b, hn::Set(du, 255))), du, span.rb + i);
-        hn::Store(isGreyish ? r : hn::BitCast(du, hn::Add(hn::Add(base[1], hn::Mul(w, slope[1])), toInteger)), du,
-                  span.g + i);
+        VU rb, g;
+        gradientAt(r, x, rb, g);
+        hn::Store(rb, du, span.rb + i);
+        hn::Store(g, du, span.g + i);
+    }
+}
+
+// A plain white layer over the whole span, which starts from the gradient
+// instead of the span's fields or ends in the frame instead of them: a
+// pass over the span's memory less.
+template <bool kMayHide, bool kFromGradient, bool kToFrame>
+void plainPass(const VectorLayer& layer, const GradientRow& gradient, Span& span, std::uint32_t* out)
+{
+    const DF d;
+    const DU du;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    const VectorLayer l = layer;
+    Stepper s = stepper(l.map, span.left, span.row, span.laneNumbers);
+    Pixels p{hn::Add(hn::Set(d, static_cast<float>(span.left)), span.laneOffsets), hn::Set(d, static_cast<float>(span.row))};
+    const MF all = hn::FirstN(d, static_cast<size_t>(lanes));
+    HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
+    const std::uint64_t hidden = span.hidden;
+    for (int column = span.left; column < span.right; column += lanes) {
+        if (!isHidden<kMayHide>(hidden, span, column, lanes)) {
+            const int i = column - span.left;
+            VU rb, g;
+            if constexpr (kFromGradient) {
+                gradientAt(gradient, p.x, rb, g);
+            } else {
+                rb = hn::Load(du, span.rb + i);
+                g = hn::Load(du, span.g + i);
+            }
+            blendLayer<true, true>(l, s.u, s.v, p, all, rb, g);
+            if constexpr (kToFrame) {
+                storeRow(d, frameWords(rb, g), out, column, span.right, tail);
+            } else {
+                hn::Store(rb, du, span.rb + i);
+                hn::Store(g, du, span.g + i);
+            }
+        }
+        step(s);
+        if constexpr (kFromGradient)
+            p.x = hn::Add(p.x, hn::Set(d, static_cast<float>(lanes)));
     }
 }
 
@@ -312,6 +406,11 @@ void layerPass(const VectorLayer& layer, int left, int right, Span& span)
     }
 }
 
+bool isPlainWhite(const VectorLayer& l)
+{
+    return l.isWhite && l.quad->coversView && l.farWeight == 0 && !l.near.isMasked;
+}
+
 template <bool kMayHide>
 void layerPass(const VectorLayer& l, int left, int right, Span& span)
 {
@@ -328,7 +427,6 @@ template <bool kMayHide>
 void storePass(const Span& span, std::uint32_t* out)
 {
     const DF d;
-    const DI di;
     const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
@@ -337,18 +435,24 @@ void storePass(const Span& span, std::uint32_t* out)
         if (isHidden<kMayHide>(hidden, span, column, lanes))
             continue;
         const int i = column - span.left;
-        const VU word = hn::Or(hn::Or(hn::Load(du, span.rb + i), hn::ShiftLeft<8>(hn::Load(du, span.g + i))),
-                               hn::Set(du, 0xFF000000u));
-        storeRow(d, hn::BitCast(di, word), out, column, span.right, tail);
+        storeRow(d, frameWords(hn::Load(du, span.rb + i), hn::Load(du, span.g + i)), out, column, span.right, tail);
     }
 }
 
 template <bool kMayHide>
 void drawSpan(const VectorLayer (&clouds)[2], const VectorLayer& logo, bool meetsLogo, int logoFrom, int logoTo,
-              const PixelMap& toParameter, const GradientBytes& gradient, Span& span, std::uint32_t* out)
+              const GradientRow& gradient, Span& span, std::uint32_t* out)
 {
-    gradientPass<kMayHide>(toParameter, gradient, span);
-    layerPass<kMayHide>(clouds[0], span.left, span.right, span);
+    if (isPlainWhite(clouds[0])) {
+        plainPass<kMayHide, true, false>(clouds[0], gradient, span, out);
+    } else {
+        gradientPass<kMayHide>(gradient, span);
+        layerPass<kMayHide>(clouds[0], span.left, span.right, span);
+    }
+    if (!meetsLogo && isPlainWhite(clouds[1])) {
+        plainPass<kMayHide, false, true>(clouds[1], gradient, span, out);
+        return;
+    }
     layerPass<kMayHide>(clouds[1], span.left, span.right, span);
     if (meetsLogo)
         layerPass<kMayHide>(logo, logoFrom, logoTo, span);
@@ -370,6 +474,7 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
     span.laneNumbers = hn::Iota(DU(), 0);
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+        const GradientRow gradientHere = gradientRow(plan.gradient.toParameter, gradient, row);
         const bool rowMeetsLogo = logo.isDrawn && row >= plan.logo.top && row < plan.logo.bottom;
         for (int spanLeft = left; spanLeft < right; spanLeft += kSpan) {
             span.left = spanLeft;
@@ -384,9 +489,9 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
             const int logoFrom = span.left + std::max(0, (plan.logo.left - span.left) / lanes * lanes);
             const int logoTo = std::min(span.right, plan.logo.right);
             if (span.hidden == 0)
-                drawSpan<false>(clouds, logo, meetsLogo, logoFrom, logoTo, plan.gradient.toParameter, gradient, span, out);
+                drawSpan<false>(clouds, logo, meetsLogo, logoFrom, logoTo, gradientHere, span, out);
             else
-                drawSpan<true>(clouds, logo, meetsLogo, logoFrom, logoTo, plan.gradient.toParameter, gradient, span, out);
+                drawSpan<true>(clouds, logo, meetsLogo, logoFrom, logoTo, gradientHere, span, out);
         }
     }
 }
