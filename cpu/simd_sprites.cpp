@@ -183,13 +183,14 @@ HWY_INLINE V16 bilinearHalf(const LevelRead& r, const Tables& t)
 // The placement's modulated texel blended over dst where mask is set.
 template <int kHalf>
 HWY_INLINE void blendHalf(const LevelRead& nearRead, const LevelRead* farRead, V16 farWeight, V16 modulation,
-                          VI mask, const Tables& t, V16& dst)
+                          bool isWhite, VI mask, const Tables& t, V16& dst)
 {
     V16 texel = bilinearHalf<kHalf>(nearRead, t);
     if (farRead != nullptr)
         texel = lerp16(texel, bilinearHalf<kHalf>(*farRead, t), farWeight);
     const D16 d16;
-    const V16 m = mulBytes(texel, modulation);
+    // mulByte(t, 255) is t: the mirrored display's sprites are mostly white and opaque.
+    const V16 m = isWhite ? texel : mulBytes(texel, modulation);
     const V16 alpha = hn::And(pick(hn::BitCast(DU8(), m), t.spreadLast), hn::BitCast(d16, widen<kHalf>(mask)));
     const V16 opaque = hn::Set(d16, 255);
     if (hn::AllTrue(d16, hn::Eq(alpha, opaque))) {
@@ -205,6 +206,7 @@ struct SpriteSetup {
     const SpritePlacement* s;
     LevelPair levels;
     V16 farWeight, modulation;
+    bool isWhite;  // the modulation is all 255
     VI laneU, laneV;  // each lane's step from the first, in the fixed-point texel map
     std::intptr_t nearAhead, farAhead;
 };
@@ -240,8 +242,8 @@ HWY_INLINE void blendSprite(DF d, const FramePlan& plan, const SpriteSetup& setu
     const D16 d16;
     const size_t half = hn::Lanes(d16);
     V16 low = hn::LoadU(d16, at), high = hn::LoadU(d16, at + half);
-    blendHalf<0>(nearRead, far, setup.farWeight, setup.modulation, mask, t, low);
-    blendHalf<1>(nearRead, far, setup.farWeight, setup.modulation, mask, t, high);
+    blendHalf<0>(nearRead, far, setup.farWeight, setup.modulation, setup.isWhite, mask, t, low);
+    blendHalf<1>(nearRead, far, setup.farWeight, setup.modulation, setup.isWhite, mask, t, high);
     hn::StoreU(low, d16, at);
     hn::StoreU(high, d16, at + half);
 }
@@ -290,6 +292,7 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const Spr
         setup.nearAhead = bytesAhead(picture.levels[levels.near], levels.near, m, kRowsAhead);
         setup.farAhead = bytesAhead(picture.levels[levels.far], levels.far, m, kRowsAhead);
         const std::uint64_t c = s.modulation;
+        setup.isWhite = s.modulation == 0xFFFFFFFFu;
         setup.modulation = hn::BitCast(d16, hn::Set(D64(), static_cast<std::int64_t>(
             (c >> 24 & 255) << 48 | (c >> 16 & 255) << 32 | (c >> 8 & 255) << 16 | (c & 255))));
         for (int row = block.rowTop[i]; row < block.rowBottom[i]; ++row) {

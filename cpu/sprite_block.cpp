@@ -48,10 +48,15 @@ void planSpriteBlock(const FramePlan& plan, const FrameTextures& textures, const
             rows.bottom = rows.top;
         block.rowTop[i] = rows.top;
         block.rowBottom[i] = std::max(rows.top, rows.bottom);
+        const std::uint64_t columns = columnsFrom(rows.left - left, rows.right - rows.left);
         for (int row = rows.top; row < rows.bottom; ++row) {
-            const RowSpan span = spriteRowSpan(rows, row);
             std::uint64_t& covered = block.opaque[row - top];
             BlockSpan& b = block.spans[i][row - top];
+            if ((covered & columns) == columns) {
+                b = {0, 0, 0, 0, covered};  // later placements cover all it could touch
+                continue;
+            }
+            const RowSpan span = spriteRowSpan(rows, row);
             int lo = span.lo, hi = span.hi;
             if (lo < hi && covered != 0) {
                 // The ends that later placements cover are left out.

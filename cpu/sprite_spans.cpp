@@ -179,9 +179,10 @@ RowSpan spriteRowSpan(const SpriteRows& rows, int row)
         const double disc = q * q - rows.p * (offsets + rows.s0Core);
         if (disc > 0.0) {
             const double root = std::sqrt(disc);
-            span.opaqueLo = std::max({column(std::ceil((-q - root) * rows.inverseP)) + 1, span.sureLo, span.lo});
-            span.opaqueHi = std::max(span.opaqueLo,
-                                     std::min({column(std::floor((-q + root) * rows.inverseP)), span.sureHi, span.hi}));
+            // Rounded toward zero, the ends move in by a column and a bit.
+            span.opaqueLo = std::max({column((-q - root) * rows.inverseP) + 2, span.sureLo, span.lo});
+            span.opaqueHi =
+                std::max(span.opaqueLo, std::min({column((-q + root) * rows.inverseP) - 1, span.sureHi, span.hi}));
         }
     }
     return span;
