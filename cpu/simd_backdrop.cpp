@@ -1,7 +1,7 @@
 // The backdrop of a rectangle: gradient, both cloud layers and the logo.
 // Compiled once for each SIMD target Highway knows; the widest the processor
 // has is picked at run time. Texel coordinates step along a row in fixed
-// point; colours are blended two channels a 32-bit lane, in 16-bit halves.
+// point; colours are blended a channel at a time, one 16-bit field a pixel.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "cpu/simd_backdrop.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -13,6 +13,7 @@
 #include "cpu/frame_plan.h"
 #include "cpu/scalar_kernel.h"
 #include "cpu/simd_kernel.h"
+#include "cpu/backdrop_texels-inl.h"
 #include "cpu/simd_ops-inl.h"
 
 #include <algorithm>
@@ -31,53 +32,16 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
 #else
 namespace {
 
-using DU = hn::RebindToUnsigned<DF>;
-using VU = hn::Vec<DU>;
-using D16 = hn::Repartition<std::uint16_t, DU>;
-using V16 = hn::Vec<D16>;
-using DS16 = hn::Repartition<std::int16_t, DU>;
-
-// One mip level of a layer, as the loop reads it. The layer's coordinates
-// come with the near level's half texel taken off already.
-struct VectorLevel {
-    const std::int32_t* quads;
-    std::uint32_t fromNearU, fromNearV;  // added to reach this level's texels
-    std::uint32_t maskU, maskV;
-    int shiftU, weightShiftU, shiftV, weightShiftV, widthShift;
-    bool isMasked;  // a side of one texel: the shift alone does not wrap
-};
-
 struct VectorLayer {
     const TexturedQuad* quad;
     bool isDrawn;
     bool isWhite;  // and drawn
     VectorLevel near, far;
     int farWeight;
-    std::uint32_t colourRB, colourG;  // the colour's bytes in 16-bit fields
-    std::uint32_t opacity;            // in both 16-bit fields
+    std::uint16_t colour[3];  // red, green, blue
+    std::uint16_t opacity;
     FixedMap map;                     // origins less the near level's half texel
 };
-
-VectorLevel vectorLevel(const MipTexture& t, const FixedMap& m, int level, int nearLevel)
-{
-    const MipLevel& l = t.levels[level];
-    const FixedLevel u = fixedLevel(m.u.fractionBits, level), v = fixedLevel(m.v.fractionBits, level);
-    const FixedLevel nu = fixedLevel(m.u.fractionBits, nearLevel), nv = fixedLevel(m.v.fractionBits, nearLevel);
-    VectorLevel r{};
-    r.quads = reinterpret_cast<const std::int32_t*>(l.quads);
-    r.fromNearU = nu.halfTexel - u.halfTexel;
-    r.fromNearV = nv.halfTexel - v.halfTexel;
-    r.maskU = static_cast<std::uint32_t>(l.width - 1);
-    r.maskV = static_cast<std::uint32_t>(l.height - 1);
-    r.shiftU = u.texelShift;
-    r.weightShiftU = u.weightShift;
-    r.shiftV = v.texelShift;
-    r.weightShiftV = v.weightShift;
-    r.widthShift = l.widthShift;
-    r.isMasked = (std::uint64_t{r.maskU} + 1) << u.texelShift != std::uint64_t{1} << 32 ||
-                 (std::uint64_t{r.maskV} + 1) << v.texelShift != std::uint64_t{1} << 32;
-    return r;
-}
 
 VectorLayer vectorLayer(const TexturedQuad& q, const MipTexture& t)
 {
@@ -92,123 +56,59 @@ VectorLayer vectorLayer(const TexturedQuad& q, const MipTexture& t)
     l.near = vectorLevel(t, b.map, b.levels.near, b.levels.near);
     l.far = vectorLevel(t, b.map, b.levels.far, b.levels.near);
     l.farWeight = b.levels.weight;
-    l.colourRB = static_cast<std::uint32_t>(b.rgb[0]) << 16 | static_cast<std::uint32_t>(b.rgb[2]);
-    l.colourG = static_cast<std::uint32_t>(b.rgb[1]);
-    l.opacity = static_cast<std::uint32_t>(b.opacity) * 0x10001u;
+    for (int c = 0; c < 3; ++c)
+        l.colour[c] = static_cast<std::uint16_t>(b.rgb[c]);
+    l.opacity = static_cast<std::uint16_t>(b.opacity);
     return l;
 }
 
-// mulByte on every 16-bit field: (t + (t >> 8)) >> 8 is t 257 / 65536,
-// floored, for every t a product of two bytes and 128 can be.
-HWY_INLINE V16 mulFields16(D16 d16, V16 a, V16 b)
-{
-    return hn::MulHigh(hn::Add(hn::Mul(a, b), hn::Set(d16, 128)), hn::Set(d16, 257));
-}
-
-// The two 16-bit fields of each lane lerped, the high one weighted by weight
-// in 256ths, 128 added: lerpByte's result is the second byte.
-HWY_INLINE VU lerpHalvesUnshifted(VU pairs, VU weight)
+// A layer's alpha texture at a vector's pixels, plus 128 and in each
+// lane's second byte.
+template <bool kIsPlain>
+HWY_INLINE VU textureAlpha(const VectorLayer& l, VU x, VU y)
 {
     const DU du;
-    const DI di;
-    const DS16 ds16;
-    const VU weights = hn::Or(hn::ShiftLeft<16>(weight), hn::Sub(hn::Set(du, 256), weight));
-    VI odd = hn::Zero(di);
-    const VI even = hn::ReorderWidenMulAccumulate(di, hn::BitCast(ds16, pairs), hn::BitCast(ds16, weights),
-                                                  hn::Set(di, 128), odd);
-    return hn::BitCast(du, hn::RearrangeToOddPlusEven(even, odd));
-}
-
-// The second byte of each lane in both 16-bit fields.
-HWY_INLINE VU secondByteInBothHalves(VU v)
-{
-    const DU du;
-    const hn::Repartition<std::uint8_t, DU> d8;
-    HWY_ALIGN static constexpr std::uint8_t kPick[16] = {1,  0x80, 1,  0x80, 5,  0x80, 5,  0x80,
-                                                        9,  0x80, 9,  0x80, 13, 0x80, 13, 0x80};
-    return hn::BitCast(du, hn::TableLookupBytesOr0(hn::BitCast(d8, v), hn::LoadDup128(d8, kPick)));
-}
-
-// A level's bilinear alpha at fixed-point coordinates, from the words that
-// hold each read's four texels, plus 128 and in the second byte.
-template <bool kIsMasked>
-HWY_INLINE VU bilinearAlpha(const VectorLevel& l, VU x, VU y)
-{
-    const DU du;
-    const DI di;
-    const D16 d16;
-    const VU byte = hn::Set(du, 255);
-    VU column = hn::ShiftRightSame(x, l.shiftU), row = hn::ShiftRightSame(y, l.shiftV);
-    if constexpr (kIsMasked) {
-        column = hn::And(column, hn::Set(du, l.maskU));
-        row = hn::And(row, hn::Set(du, l.maskV));
-    }
-    const VU wx = hn::And(hn::ShiftRightSame(x, l.weightShiftU), byte);
-    const VU wy = hn::And(hn::ShiftRightSame(y, l.weightShiftV), byte);
-    const VU index = hn::Add(hn::ShiftLeftSame(row, l.widthShift), column);
-    const VU q = hn::BitCast(du, hn::GatherIndex(di, l.quads, hn::BitCast(di, index)));
-    // Upper and lower texel pairs, left texels in one vector, right in the other.
-    const VU fields = hn::Set(du, 0x00FF00FF);
-    const V16 left = hn::BitCast(d16, hn::And(q, fields));
-    const V16 right = hn::BitCast(d16, hn::And(hn::ShiftRight<8>(q), fields));
-    const V16 w = hn::BitCast(d16, hn::Or(wx, hn::ShiftLeft<16>(wx)));
-    const V16 across = hn::ShiftRight<8>(hn::Add(
-        hn::Add(hn::Mul(left, hn::Sub(hn::Set(d16, 256), w)), hn::Mul(right, w)), hn::Set(d16, 128)));
-    return lerpHalvesUnshifted(hn::BitCast(du, across), wy);
-}
-
-HWY_INLINE VU levelAlpha(const VectorLevel& l, VU x, VU y)
-{
-    return l.isMasked ? bilinearAlpha<true>(l, x, y) : bilinearAlpha<false>(l, x, y);
-}
-
-// A quad of an alpha texture blended over the pixels' red and blue (rb) and
-// green (g) fields; the high field of g is left over and never shown. A
-// white quad adds its alpha (mulByte(255, a) is a) and cannot pass 255. A
-// plain one covers the view and reads one level, whose sides wrap by shifting.
-template <bool kIsWhite, bool kIsPlain>
-HWY_INLINE void blendLayer(const VectorLayer& l, VU x, VU y, const Pixels& p, MF all, VU& rb, VU& g)
-{
-    const DF d;
-    const DU du;
-    const D16 d16;
-    MF inside = all;
-    if (!kIsPlain && !l.quad->coversView) {
-        inside = insideQuad(d, *l.quad, p, all);
-        if (hn::AllFalse(d, inside))
-            return;
-    }
     VU texture = kIsPlain ? bilinearAlpha<false>(l.near, x, y) : levelAlpha(l.near, x, y);
     if (!kIsPlain && l.farWeight != 0) {
         const VU far = levelAlpha(l.far, hn::Add(x, hn::Set(du, l.far.fromNearU)),
                                   hn::Add(y, hn::Set(du, l.far.fromNearV)));
         texture = lerpHalvesUnshifted(hn::Or(hn::ShiftRight<8>(texture), hn::ShiftLeft<16>(hn::ShiftRight<8>(far))),
-                                      hn::Set(du, static_cast<std::uint32_t>(l.farWeight)));
+                                      lerpWeights(hn::Set(du, static_cast<std::uint32_t>(l.farWeight))));
     }
-    const V16 alpha = mulFields16(d16, hn::BitCast(d16, secondByteInBothHalves(texture)),
-                                  hn::BitCast(d16, hn::Set(du, l.opacity)));
-    const V16 inverse = hn::Sub(hn::Set(d16, 255), alpha);
-    V16 newRB = mulFields16(d16, hn::BitCast(d16, rb), inverse);
-    V16 newG = mulFields16(d16, hn::BitCast(d16, g), inverse);
-    if constexpr (kIsWhite) {
-        newRB = hn::Add(newRB, alpha);
-        newG = hn::Add(newG, alpha);
-    } else {
-        const V16 top = hn::Set(d16, 255);
-        newRB = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourRB)), alpha), newRB), top);
-        newG = hn::Min(hn::Add(mulFields16(d16, hn::BitCast(d16, hn::Set(du, l.colourG)), alpha), newG), top);
-    }
-    if (kIsPlain || l.quad->coversView) {
-        rb = hn::BitCast(du, newRB);
-        g = hn::BitCast(du, newG);
-    } else {
-        const auto m = hn::RebindMask(du, inside);
-        rb = hn::IfThenElse(m, hn::BitCast(du, newRB), rb);
-        g = hn::IfThenElse(m, hn::BitCast(du, newG), g);
-    }
+    return texture;
 }
 
-// A layer's coordinates lane by lane, from a row's first column on.
+// Two vectors' worth of pixels, a group, one 16-bit field a pixel and
+// channel: the first vector's pixels in the even fields, the second's in
+// the odd ones, so that each blend carries twice the pixels.
+struct Group {
+    V16 r, g, b;
+};
+
+// The low 16-bit fields of two vectors' lanes as a group's.
+HWY_INLINE V16 grouped(VU first, VU second)
+{
+    const D16 d16;
+    return hn::OddEven(hn::BitCast(d16, hn::ShiftLeft<16>(second)), hn::BitCast(d16, first));
+}
+
+// The second bytes of two vectors' lanes as a group's.
+HWY_INLINE V16 groupedSecondBytes(VU first, VU second)
+{
+    const D16 d16;
+    return hn::OddEven(hn::BitCast(d16, hn::ShiftLeft<8>(second)), hn::BitCast(d16, hn::ShiftRight<8>(first)));
+}
+
+HWY_INLINE hn::Mask<D16> groupedMask(MF first, MF second)
+{
+    const DF d;
+    const DU du;
+    return hn::MaskFromVec(grouped(hn::BitCast(du, hn::VecFromMask(d, first)),
+                                   hn::BitCast(du, hn::VecFromMask(d, second))));
+}
+
+// A layer's coordinates lane by lane, from a row's first column on, for a
+// group's first vector; the second's are a vector's step on.
 struct Stepper {
     VU u, v, stepU, stepV;
 };
@@ -224,68 +124,197 @@ HWY_INLINE Stepper stepper(const FixedMap& m, int column, int row, VU iota)
 
 HWY_INLINE void step(Stepper& s)
 {
-    s.u = hn::Add(s.u, s.stepU);
-    s.v = hn::Add(s.v, s.stepV);
+    s.u = hn::Add(s.u, hn::Add(s.stepU, s.stepU));
+    s.v = hn::Add(s.v, hn::Add(s.stepV, s.stepV));
+}
+
+// A quad of an alpha texture blended over a group at pixels p (the first
+// vector's) in the columns all says. A white quad adds its alpha
+// (mulByte(255, a) is a) and cannot pass 255. A plain one covers the view
+// and reads one level, whose sides wrap by shifting.
+template <bool kIsWhite, bool kIsPlain>
+HWY_INLINE void blendLayer(const VectorLayer& l, const Stepper& s, const Pixels& p, MF allFirst, MF allSecond,
+                           Group& c)
+{
+    const DF d;
+    const D16 d16;
+    MF inFirst = allFirst, inSecond = allSecond;
+    if (!kIsPlain && !l.quad->coversView) {
+        const Pixels second{hn::Add(p.x, hn::Set(d, static_cast<float>(hn::Lanes(d)))), p.y};
+        inFirst = insideQuad(d, *l.quad, p, allFirst);
+        inSecond = insideQuad(d, *l.quad, second, allSecond);
+        if (hn::AllFalse(d, hn::Or(inFirst, inSecond)))
+            return;
+    }
+    const V16 texture = groupedSecondBytes(textureAlpha<kIsPlain>(l, s.u, s.v),
+                                           textureAlpha<kIsPlain>(l, hn::Add(s.u, s.stepU), hn::Add(s.v, s.stepV)));
+    const V16 alpha = mulFields16(d16, texture, hn::Set(d16, l.opacity));
+    const V16 inverse = hn::Sub(hn::Set(d16, 255), alpha);
+    Group n{mulFields16(d16, c.r, inverse), mulFields16(d16, c.g, inverse), mulFields16(d16, c.b, inverse)};
+    if constexpr (kIsWhite) {
+        n = {hn::Add(n.r, alpha), hn::Add(n.g, alpha), hn::Add(n.b, alpha)};
+    } else {
+        const V16 top = hn::Set(d16, 255);
+        n = {hn::Min(hn::Add(mulFields16(d16, hn::Set(d16, l.colour[0]), alpha), n.r), top),
+             hn::Min(hn::Add(mulFields16(d16, hn::Set(d16, l.colour[1]), alpha), n.g), top),
+             hn::Min(hn::Add(mulFields16(d16, hn::Set(d16, l.colour[2]), alpha), n.b), top)};
+    }
+    if (kIsPlain || l.quad->coversView) {
+        c = n;
+    } else {
+        const auto m = groupedMask(inFirst, inSecond);
+        c = {hn::IfThenElse(m, n.r, c.r), hn::IfThenElse(m, n.g, c.g), hn::IfThenElse(m, n.b, c.b)};
+    }
 }
 
 // The backdrop goes over a row a span at a time and a layer at a time, the
-// span's colour fields kept in between: each pass holds only its own
-// layer's constants in registers.
+// span's channels kept in between: each pass holds only its own layer's
+// constants in registers.
 constexpr int kSpan = 64;
 
 struct Span {
     int left, right, row;
-    std::uint64_t hidden;  // bit c: column left + c is covered by sprites, and its vector is skipped
+    std::uint64_t hidden;  // bit c: column left + c is covered by sprites, and its group is skipped
     VF laneOffsets;  // 0, 1, 2, ...
     VU laneNumbers;
-    HWY_ALIGN std::uint32_t rb[kSpan];
-    HWY_ALIGN std::uint32_t g[kSpan];
+    // A group's channels from the offset of its first pixel on.
+    HWY_ALIGN std::uint16_t r[kSpan];
+    HWY_ALIGN std::uint16_t g[kSpan];
+    HWY_ALIGN std::uint16_t b[kSpan];
 };
 
-// Whether the vector from column on is hidden, all of its pixels within
+HWY_INLINE Group loadGroup(const Span& span, int i)
+{
+    const D16 d16;
+    return {hn::Load(d16, span.r + i), hn::Load(d16, span.g + i), hn::Load(d16, span.b + i)};
+}
+
+HWY_INLINE void storeGroup(const Group& c, Span& span, int i)
+{
+    const D16 d16;
+    hn::Store(c.r, d16, span.r + i);
+    hn::Store(c.g, d16, span.g + i);
+    hn::Store(c.b, d16, span.b + i);
+}
+
+// A group's pixels into the frame from column on, none at or past right.
+HWY_INLINE void groupToFrame(const Group& c, std::uint32_t* out, int column, int right, std::uint32_t* tail)
+{
+    const DF d;
+    const DI di;
+    const DU du;
+    const D16 d16;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    const V16 bg = hn::Or(c.b, hn::ShiftLeft<8>(c.g));
+    const V16 ra = hn::Or(c.r, hn::Set(d16, 0xFF00));
+    const V16 first = hn::OddEven(hn::BitCast(d16, hn::ShiftLeft<16>(hn::BitCast(du, ra))), bg);
+    const V16 second = hn::OddEven(ra, hn::BitCast(d16, hn::ShiftRight<16>(hn::BitCast(du, bg))));
+    storeRow(d, hn::BitCast(di, first), out, column, right, tail);
+    if (column + lanes < right)
+        storeRow(d, hn::BitCast(di, second), out, column + lanes, right, tail);
+}
+
+// Whether the group from column on is hidden, all of its pixels within
 // the span. hidden is the span's, read once by the caller: the stores into
-// the span might otherwise have it read again for every vector. Where
+// the span might otherwise have it read again for every group. Where
 // nothing may hide, no test is made: the loops stay as tight as without.
 template <bool kMayHide>
-HWY_INLINE bool isHidden(std::uint64_t hidden, const Span& span, int column, int lanes)
+HWY_INLINE bool isHidden(std::uint64_t hidden, const Span& span, int column)
 {
     if (!kMayHide)
         return false;
-    const int count = std::min(lanes, span.right - column);
+    const int count = std::min(2 * static_cast<int>(hn::Lanes(DF())), span.right - column);
     const std::uint64_t mine = (count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1)
                                << (column - span.left);
     return (hidden & mine) == mine;
 }
 
-template <bool kMayHide>
-void gradientPass(const PixelMap& toParameter, const GradientBytes& g, Span& span)
+// The gradient's constants in vectors, for a row.
+struct GradientRow {
+    VF base[3], slope[3];
+    VF perColumn, rowParameter;
+    bool isGreyish;  // green as red
+};
+
+HWY_INLINE GradientRow gradientRow(const PixelMap& toParameter, const GradientBytes& g, int row)
+{
+    const DF d;
+    GradientRow r;
+    for (int c = 0; c < 3; ++c) {
+        r.base[c] = hn::Set(d, g.base[c]);
+        r.slope[c] = hn::Set(d, g.slope[c]);
+    }
+    r.perColumn = hn::Set(d, toParameter.xx);
+    r.rowParameter = hn::Set(d, toParameter.xy * static_cast<float>(row) + toParameter.x0);
+    r.isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];
+    return r;
+}
+
+// The gradient of a group whose first pixels are at columns x.
+HWY_INLINE Group gradientAt(const GradientRow& r, VF x)
 {
     const DF d;
     const DU du;
-    const int lanes = static_cast<int>(hn::Lanes(d));
-    const VF base[3] = {hn::Set(d, g.base[0]), hn::Set(d, g.base[1]), hn::Set(d, g.base[2])};
-    const VF slope[3] = {hn::Set(d, g.slope[0]), hn::Set(d, g.slope[1]), hn::Set(d, g.slope[2])};
-    const bool isGreyish = g.base[1] == g.base[0] && g.slope[1] == g.slope[0];  // green as red
     const VF toInteger = hn::Set(d, 8388608.0f);
-    const VF perColumn = hn::Set(d, toParameter.xx);
-    const VF rowParameter = hn::Set(d, toParameter.xy * static_cast<float>(span.row) + toParameter.x0);
+    auto parameter = [&](VF at) {
+        return hn::Min(hn::Max(hn::Add(hn::Mul(r.perColumn, at), r.rowParameter), hn::Zero(d)), hn::Set(d, 1.0f));
+    };
+    const VF w0 = parameter(x), w1 = parameter(hn::Add(x, hn::Set(d, static_cast<float>(hn::Lanes(d)))));
+    // Adding 2^23 rounds to an integer, which the low bits then hold.
+    auto channel = [&](int c) {
+        return grouped(hn::BitCast(du, hn::Add(hn::Add(r.base[c], hn::Mul(w0, r.slope[c])), toInteger)),
+                       hn::BitCast(du, hn::Add(hn::Add(r.base[c], hn::Mul(w1, r.slope[c])), toInteger)));
+    };
+    const V16 red = channel(0);
+    return {red, r.isGreyish ? red : channel(1), channel(2)};
+}
+
+template <bool kMayHide>
+void gradientPass(const GradientRow& gradient, Span& span)
+{
+    const DF d;
+    const int group = 2 * static_cast<int>(hn::Lanes(d));
+    const GradientRow r = gradient;
     VF x = hn::Add(hn::Set(d, static_cast<float>(span.left)), span.laneOffsets);
     const std::uint64_t hidden = span.hidden;
-    for (int i = 0; i < span.right - span.left; i += lanes, x = hn::Add(x, hn::Set(d, static_cast<float>(lanes)))) {
-        if (isHidden<kMayHide>(hidden, span, span.left + i, lanes))
-            continue;
-        const VF w = hn::Min(hn::Max(hn::Add(hn::Mul(perColumn, x), rowParameter), hn::Zero(d)), hn::Set(d, 1.0f));
-        // Adding 2^23 rounds to an integer, which the low bits then hold.
-        const VU r = hn::BitCast(du, hn::Add(hn::Add(base[0], hn::Mul(w, slope[0])), toInteger));
-        const VU b = hn::BitCast(du, hn::Add(hn::Add(base[2], hn::Mul(w, slope[2])), toInteger));
-        hn::Store(hn::Or(hn::ShiftLeft<16>(r), hn::And(b, hn::Set(du, 255))), du, span.rb + i);
-        hn::Store(isGreyish ? r : hn::BitCast(du, hn::Add(hn::Add(base[1], hn::Mul(w, slope[1])), toInteger)), du,
-                  span.g + i);
+    for (int i = 0; i < span.right - span.left; i += group, x = hn::Add(x, hn::Set(d, static_cast<float>(group)))) {
+        if (!isHidden<kMayHide>(hidden, span, span.left + i))
+            storeGroup(gradientAt(r, x), span, i);
+    }
+}
+
+// A plain white layer over the whole span, which starts from the gradient
+// instead of the span's channels or ends in the frame instead of them: a
+// pass over the span's memory less.
+template <bool kMayHide, bool kFromGradient, bool kToFrame>
+void plainPass(const VectorLayer& layer, const GradientRow& gradient, Span& span, std::uint32_t* out)
+{
+    const DF d;
+    const int group = 2 * static_cast<int>(hn::Lanes(d));
+    const VectorLayer l = layer;
+    Stepper s = stepper(l.map, span.left, span.row, span.laneNumbers);
+    Pixels p{hn::Add(hn::Set(d, static_cast<float>(span.left)), span.laneOffsets), hn::Set(d, static_cast<float>(span.row))};
+    const MF all = hn::FirstN(d, hn::Lanes(d));
+    HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
+    const std::uint64_t hidden = span.hidden;
+    for (int column = span.left; column < span.right; column += group) {
+        if (!isHidden<kMayHide>(hidden, span, column)) {
+            const int i = column - span.left;
+            Group c = kFromGradient ? gradientAt(gradient, p.x) : loadGroup(span, i);
+            blendLayer<true, true>(l, s, p, all, all, c);
+            if constexpr (kToFrame)
+                groupToFrame(c, out, column, span.right, tail);
+            else
+                storeGroup(c, span, i);
+        }
+        step(s);
+        if constexpr (kFromGradient)
+            p.x = hn::Add(p.x, hn::Set(d, static_cast<float>(group)));
     }
 }
 
 // A layer over the span's columns from left to right (right exclusive),
-// which lie on its grid of vectors.
+// which lie on its grid of groups.
 template <bool kIsWhite, bool kIsPlain, bool kMayHide>
 void layerPass(const VectorLayer& layer, int left, int right, Span& span)
 {
@@ -293,23 +322,27 @@ void layerPass(const VectorLayer& layer, int left, int right, Span& span)
     // its fields need not be read again after each.
     const VectorLayer l = layer;
     const DF d;
-    const DU du;
     const int lanes = static_cast<int>(hn::Lanes(d));
     Stepper s = stepper(l.map, left, span.row, span.laneNumbers);
     Pixels p{hn::Add(hn::Set(d, static_cast<float>(left)), span.laneOffsets), hn::Set(d, static_cast<float>(span.row))};
     const std::uint64_t hidden = span.hidden;
-    for (int column = left; column < right; column += lanes) {
-        if (!isHidden<kMayHide>(hidden, span, column, lanes)) {
+    for (int column = left; column < right; column += 2 * lanes) {
+        if (!isHidden<kMayHide>(hidden, span, column)) {
             const int i = column - span.left;
-            const MF all = hn::FirstN(d, static_cast<size_t>(span.right - column));
-            VU rb = hn::Load(du, span.rb + i), g = hn::Load(du, span.g + i);
-            blendLayer<kIsWhite, kIsPlain>(l, s.u, s.v, p, all, rb, g);
-            hn::Store(rb, du, span.rb + i);
-            hn::Store(g, du, span.g + i);
+            const int inSpan = span.right - column;
+            Group c = loadGroup(span, i);
+            blendLayer<kIsWhite, kIsPlain>(l, s, p, hn::FirstN(d, static_cast<size_t>(inSpan)),
+                                           hn::FirstN(d, static_cast<size_t>(std::max(0, inSpan - lanes))), c);
+            storeGroup(c, span, i);
         }
         step(s);
-        p.x = hn::Add(p.x, hn::Set(d, static_cast<float>(lanes)));
+        p.x = hn::Add(p.x, hn::Set(d, static_cast<float>(2 * lanes)));
     }
+}
+
+bool isPlainWhite(const VectorLayer& l)
+{
+    return l.isWhite && l.quad->coversView && l.farWeight == 0 && !l.near.isMasked;
 }
 
 template <bool kMayHide>
@@ -327,28 +360,29 @@ void layerPass(const VectorLayer& l, int left, int right, Span& span)
 template <bool kMayHide>
 void storePass(const Span& span, std::uint32_t* out)
 {
-    const DF d;
-    const DI di;
-    const DU du;
-    const int lanes = static_cast<int>(hn::Lanes(d));
+    const int group = 2 * static_cast<int>(hn::Lanes(DF()));
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
     const std::uint64_t hidden = span.hidden;
-    for (int column = span.left; column < span.right; column += lanes) {
-        if (isHidden<kMayHide>(hidden, span, column, lanes))
-            continue;
-        const int i = column - span.left;
-        const VU word = hn::Or(hn::Or(hn::Load(du, span.rb + i), hn::ShiftLeft<8>(hn::Load(du, span.g + i))),
-                               hn::Set(du, 0xFF000000u));
-        storeRow(d, hn::BitCast(di, word), out, column, span.right, tail);
+    for (int column = span.left; column < span.right; column += group) {
+        if (!isHidden<kMayHide>(hidden, span, column))
+            groupToFrame(loadGroup(span, column - span.left), out, column, span.right, tail);
     }
 }
 
 template <bool kMayHide>
 void drawSpan(const VectorLayer (&clouds)[2], const VectorLayer& logo, bool meetsLogo, int logoFrom, int logoTo,
-              const PixelMap& toParameter, const GradientBytes& gradient, Span& span, std::uint32_t* out)
+              const GradientRow& gradient, Span& span, std::uint32_t* out)
 {
-    gradientPass<kMayHide>(toParameter, gradient, span);
-    layerPass<kMayHide>(clouds[0], span.left, span.right, span);
+    if (isPlainWhite(clouds[0])) {
+        plainPass<kMayHide, true, false>(clouds[0], gradient, span, out);
+    } else {
+        gradientPass<kMayHide>(gradient, span);
+        layerPass<kMayHide>(clouds[0], span.left, span.right, span);
+    }
+    if (!meetsLogo && isPlainWhite(clouds[1])) {
+        plainPass<kMayHide, false, true>(clouds[1], gradient, span, out);
+        return;
+    }
     layerPass<kMayHide>(clouds[1], span.left, span.right, span);
     if (meetsLogo)
         layerPass<kMayHide>(logo, logoFrom, logoTo, span);
@@ -360,7 +394,7 @@ void drawSpan(const VectorLayer (&clouds)[2], const VectorLayer& logo, bool meet
 void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame& frame, int left, int top, int right,
                   int bottom, const std::uint64_t* hidden)
 {
-    const int lanes = static_cast<int>(hn::Lanes(DF()));
+    const int group = 2 * static_cast<int>(hn::Lanes(DF()));
     const VectorLayer clouds[2] = {vectorLayer(plan.clouds[0], *textures.clouds),
                                    vectorLayer(plan.clouds[1], *textures.clouds)};
     const VectorLayer logo = vectorLayer(plan.logo, *textures.logo);
@@ -370,6 +404,7 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
     span.laneNumbers = hn::Iota(DU(), 0);
     for (int row = top; row < bottom; ++row) {
         std::uint32_t* out = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride;
+        const GradientRow gradientHere = gradientRow(plan.gradient.toParameter, gradient, row);
         const bool rowMeetsLogo = logo.isDrawn && row >= plan.logo.top && row < plan.logo.bottom;
         for (int spanLeft = left; spanLeft < right; spanLeft += kSpan) {
             span.left = spanLeft;
@@ -381,12 +416,12 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
             if ((span.hidden & all) == all)
                 continue;
             const bool meetsLogo = rowMeetsLogo && plan.logo.left < span.right && plan.logo.right > span.left;
-            const int logoFrom = span.left + std::max(0, (plan.logo.left - span.left) / lanes * lanes);
+            const int logoFrom = span.left + std::max(0, (plan.logo.left - span.left) / group * group);
             const int logoTo = std::min(span.right, plan.logo.right);
             if (span.hidden == 0)
-                drawSpan<false>(clouds, logo, meetsLogo, logoFrom, logoTo, plan.gradient.toParameter, gradient, span, out);
+                drawSpan<false>(clouds, logo, meetsLogo, logoFrom, logoTo, gradientHere, span, out);
             else
-                drawSpan<true>(clouds, logo, meetsLogo, logoFrom, logoTo, plan.gradient.toParameter, gradient, span, out);
+                drawSpan<true>(clouds, logo, meetsLogo, logoFrom, logoTo, gradientHere, span, out);
         }
     }
 }
