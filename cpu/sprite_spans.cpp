@@ -82,6 +82,45 @@ void circleRows(const SpriteRows& rows, double s0, int& top, int& bottom)
     }
 }
 
+// Whether a circle (given by its s0) holds the rectangle round the block's
+// columns and rows, three more on each side: then its chord passes every row
+// of the block by more than the rounding.
+bool holdsBlock(const SpriteRows& rows, double s0)
+{
+    const double xs[2] = {rows.left - 3.0, rows.right + 2.0}, ys[2] = {rows.top - 3.0, rows.bottom + 2.0};
+    for (double x : xs)
+        for (double y : ys)
+            if (!(rows.p * x * x + 2.0 * (rows.q1 * y + rows.q0) * x + (rows.s2 * y + rows.s1) * y + s0 <= 0.0))
+                return false;
+    return true;
+}
+
+// Bounds that bind nowhere in the block's rows (a sprite or a wedge much
+// larger than the block) are dropped: they cost every row for nothing.
+void dropLooseBounds(SpriteRows& rows)
+{
+    const double y0 = rows.top, y1 = rows.bottom - 1.0;
+    auto at = [&](const RowBound& b, double y) { return b.at + b.perRow * y; };
+    int n = 0;
+    for (int i = 0; i < rows.nbrLower; ++i) {
+        const RowBound &wide = rows.lower[i], &sure = rows.sureLower[i];
+        if (std::max({at(wide, y0), at(wide, y1), at(sure, y0), at(sure, y1)}) > rows.left - 4.0) {
+            rows.lower[n] = wide;
+            rows.sureLower[n++] = sure;
+        }
+    }
+    rows.nbrLower = n;
+    n = 0;
+    for (int i = 0; i < rows.nbrUpper; ++i) {
+        const RowBound &wide = rows.upper[i], &sure = rows.sureUpper[i];
+        if (std::min({at(wide, y0), at(wide, y1), at(sure, y0), at(sure, y1)}) < rows.right + 3.0) {
+            rows.upper[n] = wide;
+            rows.sureUpper[n++] = sure;
+        }
+    }
+    rows.nbrUpper = n;
+}
+
 }  // namespace
 
 void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float reach, float core, int left, int top,
@@ -132,6 +171,13 @@ void prepareSpriteRows(const FramePlan& plan, const SpritePlacement& p, float re
     rows.coreBottom = rows.hasCore ? rows.bottom : rows.top;
     if (rows.hasCore)
         circleRows(rows, rows.s0Core, rows.coreTop, rows.coreBottom);
+    rows.isCoreWhole = false;
+    if (rows.top >= rows.bottom || rows.left >= rows.right)
+        return;
+    dropLooseBounds(rows);
+    if (rows.hasReach && holdsBlock(rows, rows.s0))
+        rows.hasReach = false;
+    rows.isCoreWhole = rows.hasCore && holdsBlock(rows, rows.s0Core);
 }
 
 RowSpan spriteRowSpan(const SpriteRows& rows, int row)
@@ -175,7 +221,10 @@ RowSpan spriteRowSpan(const SpriteRows& rows, int row)
     span.sureLo = column(sureLo) + 2;
     span.sureHi = isSureRow ? std::min(column(sureHi) - 1, span.hi) : span.sureLo;
     span.opaqueLo = span.opaqueHi = span.lo;
-    if (row >= rows.coreTop && row < rows.coreBottom && rows.p > 0.0 && span.sureLo < span.sureHi) {
+    if (rows.isCoreWhole) {
+        span.opaqueLo = std::max(span.sureLo, span.lo);
+        span.opaqueHi = std::max(span.opaqueLo, std::min(span.sureHi, span.hi));
+    } else if (row >= rows.coreTop && row < rows.coreBottom && rows.p > 0.0 && span.sureLo < span.sureHi) {
         const double disc = q * q - rows.p * (offsets + rows.s0Core);
         if (disc > 0.0) {
             const double root = std::sqrt(disc);

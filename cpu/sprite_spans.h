@@ -22,6 +22,7 @@ struct SpriteRows {
     int nbrLower, nbrUpper;
     RowBound lower[6], upper[6], sureLower[6], sureUpper[6];
     bool hasReach, hasCore;
+    bool isCoreWhole;  // the core's circle holds the whole block
     double p, inverseP, q1, q0, s2, s1, s0;  // the circle: p x^2 + 2 (q1 y + q0) x + s2 y^2 + s1 y + s0 <= 0
     double s0Core;                           // s0 of the core's circle
 };
