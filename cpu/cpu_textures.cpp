@@ -26,6 +26,8 @@ static bool chain(TextureImage& image, bool decoded, const char* name, MipTextur
 // One pass over each tile and the texels round it that its reads may take:
 // a texel with alpha counts for the reach of every level whose footprint
 // reaches it, one with less than full alpha bounds every level's core.
+// Distances are compared squared, the root taken once at the end: the
+// pass meets over a million texels at start-up.
 static void measureTileReach(CpuTextures& textures)
 {
     const MipLevel& l = textures.picture.levels[0];
@@ -36,14 +38,13 @@ static void measureTileReach(CpuTextures& textures)
         const int x0 = static_cast<int>(cell.texU * l.width), y0 = static_cast<int>(cell.texV * l.height);
         const int side = static_cast<int>(cell.side * l.width);
         const double cx = x0 + side / 2.0, cy = y0 + side / 2.0;
-        float* reach = textures.tileReach.reach[t];
-        std::fill(reach, reach + kNbrReachLevels, 0.0f);
+        double farthest[kNbrReachLevels] = {};  // squared
         // Beyond the texels looked at, nothing is known.
-        double clearest = side / 2.0 + margin;
+        double clearest = (side / 2.0 + margin) * (side / 2.0 + margin);
         for (int y = y0 - margin; y < y0 + side + margin; ++y)
             for (int x = x0 - margin; x < x0 + side + margin; ++x) {
                 const std::uint32_t alpha = words[(y & (l.height - 1)) * l.width + (x & (l.width - 1))] >> 24;
-                const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = dx * dx + dy * dy;
                 if (alpha < 255)
                     clearest = std::min(clearest, d);
                 if (alpha == 0)
@@ -51,12 +52,14 @@ static void measureTileReach(CpuTextures& textures)
                 const int outside = std::max({x0 - x, x - (x0 + side - 1), y0 - y, y - (y0 + side - 1), 0});
                 for (int level = 0; level < kNbrReachLevels; ++level)
                     if (static_cast<float>(outside) <= readFootprint(level))
-                        reach[level] = std::max(reach[level], static_cast<float>(d));
+                        farthest[level] = std::max(farthest[level], d);
             }
         // A texel less for the fixed-point steps that place the reads.
-        for (int level = 0; level < kNbrReachLevels; ++level)
+        for (int level = 0; level < kNbrReachLevels; ++level) {
+            textures.tileReach.reach[t][level] = static_cast<float>(std::sqrt(farthest[level]));
             textures.tileReach.core[t][level] =
-                std::max(0.0f, static_cast<float>(clearest) - readFootprint(level) - 1.0f);
+                std::max(0.0f, static_cast<float>(std::sqrt(clearest)) - readFootprint(level) - 1.0f);
+        }
     }
 }
 
