@@ -13,6 +13,7 @@
 #include "cpu/frame_plan.h"
 #include "cpu/scalar_kernel.h"
 #include "cpu/simd_kernel.h"
+#include "cpu/sprite_block.h"
 #include "cpu/backdrop_texels-inl.h"
 #include "cpu/simd_ops-inl.h"
 
@@ -224,8 +225,7 @@ HWY_INLINE bool isHidden(std::uint64_t hidden, const Span& span, int column)
     if (!kMayHide)
         return false;
     const int count = std::min(2 * static_cast<int>(hn::Lanes(DF())), span.right - column);
-    const std::uint64_t mine = (count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1)
-                               << (column - span.left);
+    const std::uint64_t mine = blockColumns(column - span.left, count);
     return (hidden & mine) == mine;
 }
 
@@ -411,8 +411,7 @@ void DrawBackdrop(const FramePlan& plan, const FrameTextures& textures, CpuFrame
             span.right = std::min(spanLeft + kSpan, right);
             span.row = row;
             span.hidden = hidden != nullptr && spanLeft == left ? hidden[row - top] : 0;
-            const int width = span.right - span.left;
-            const std::uint64_t all = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+            const std::uint64_t all = blockColumns(0, span.right - span.left);
             if ((span.hidden & all) == all)
                 continue;
             const bool meetsLogo = rowMeetsLogo && plan.logo.left < span.right && plan.logo.right > span.left;

@@ -272,7 +272,6 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const Spr
                         hn::LoadDup128(du8, kSpreadEach), hn::LoadDup128(du8, kSpreadLast)};
     const MipTexture& picture = *textures.picture;
     const int blockLeft = block.left, blockTop = block.top, blockRight = block.right, blockBottom = block.bottom;
-    const std::uint64_t lanesBits = lanes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
     HWY_ALIGN std::uint32_t tail[HWY_MAX_BYTES / sizeof(std::uint32_t)];
     HWY_ALIGN std::int16_t channels[kSpriteBlock * kRowChannels];
     bool isLoaded[kSpriteBlock];
@@ -326,8 +325,7 @@ void DrawSprites(const FramePlan& plan, const FrameTextures& textures, const Spr
             for (int column = lo; column < hi; column += lanes, u += stepU, v += stepV) {
                 const int count = std::min(lanes, hi - column);
                 if (hidden != 0) {
-                    const std::uint64_t mine = (count == lanes ? lanesBits : (std::uint64_t{1} << count) - 1)
-                                               << (column - blockLeft);
+                    const std::uint64_t mine = blockColumns(column - blockLeft, count);
                     if ((hidden & mine) == mine)
                         continue;  // a later placement covers these pixels
                 }

@@ -9,19 +9,6 @@
 #include <algorithm>
 #include <bit>
 
-namespace {
-
-// The columns from column on (relative to the block) as bits.
-std::uint64_t columnsFrom(int column, int count)
-{
-    if (count <= 0)
-        return 0;
-    const std::uint64_t bits = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-    return bits << column;
-}
-
-}  // namespace
-
 void planSpriteBlock(const FramePlan& plan, const FrameTextures& textures, const std::uint16_t* placements,
                      int nbrPlacements, int left, int top, int right, int bottom, SpriteBlock& block)
 {
@@ -48,7 +35,7 @@ void planSpriteBlock(const FramePlan& plan, const FrameTextures& textures, const
             rows.bottom = rows.top;
         block.rowTop[i] = rows.top;
         block.rowBottom[i] = std::max(rows.top, rows.bottom);
-        const std::uint64_t columns = columnsFrom(rows.left - left, rows.right - rows.left);
+        const std::uint64_t columns = blockColumns(rows.left - left, rows.right - rows.left);
         for (int row = rows.top; row < rows.bottom; ++row) {
             std::uint64_t& covered = block.opaque[row - top];
             BlockSpan& b = block.spans[i][row - top];
@@ -66,7 +53,7 @@ void planSpriteBlock(const FramePlan& plan, const FrameTextures& textures, const
             }
             auto at = [&](int column) { return static_cast<std::uint8_t>(std::clamp(column, left, right) - left); };
             b = {at(lo), at(std::max(lo, hi)), at(span.sureLo), at(span.sureHi), covered};
-            covered |= columnsFrom(span.opaqueLo - left, span.opaqueHi - span.opaqueLo);
+            covered |= blockColumns(span.opaqueLo - left, span.opaqueHi - span.opaqueLo);
         }
     }
 }

@@ -13,6 +13,16 @@ struct FrameTextures;
 constexpr int kSpriteBlock = 64;
 constexpr int kMaxBlockPlacements = 40;
 
+// count columns from column on (both from the block's left) as the bits the
+// masks below hold them in.
+inline std::uint64_t blockColumns(int column, int count)
+{
+    if (count <= 0)
+        return 0;
+    const std::uint64_t bits = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    return bits << column;
+}
+
 // Columns from the block's left.
 struct BlockSpan {
     std::uint8_t lo, hi;          // may change: empty when lo >= hi
