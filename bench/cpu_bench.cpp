@@ -25,8 +25,6 @@
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -93,14 +91,6 @@ struct Frame {
     Frame(int w, int h) : pixels(static_cast<size_t>(w) * h), frame{pixels.data(), w, h, w} {}
 };
 
-// As the renderer counts them for 0 threads: the processors it may run on.
-int allCores()
-{
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    return static_cast<int>(std::thread::hardware_concurrency());
-}
 
 void setCounters(benchmark::State& state, const std::vector<double>& wall, const std::vector<double>& cpu,
                  double pixels, double allocations)
@@ -133,7 +123,7 @@ void cpuFrame(benchmark::State& state, Setup s, int width, int height, int threa
         cpu.push_back(c1 - c0);
     }
     setCounters(state, wall, cpu, static_cast<double>(width) * height, allocations);
-    state.counters["threads"] = threads > 0 ? threads : allCores();
+    state.counters["threads"] = threads > 0 ? threads : usableProcessors();
 }
 
 // The floor of any frame: its memory written once, one thread.
@@ -217,7 +207,7 @@ void kernelFrame(benchmark::State& state, Setup s, int width, int height, int th
     if (target != 0)
         hwy::SetSupportedTargetsForTest(0);
     setCounters(state, wall, cpu, static_cast<double>(width) * height, 0);
-    state.counters["threads"] = threads > 0 ? threads : allCores();
+    state.counters["threads"] = threads > 0 ? threads : usableProcessors();
 }
 
 // The designed passes on llvmpipe and the CPU renderer on all cores, each

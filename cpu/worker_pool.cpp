@@ -32,10 +32,8 @@ static void work(WorkerPool* pool)
     }
 }
 
-// The processors this process may run on: fewer than the machine has when
-// an affinity mask or a container limits it, and more threads than that
-// would only take turns.
-static int usableProcessors()
+// More threads than these would only take turns.
+int usableProcessors()
 {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)

@@ -24,9 +24,13 @@ struct WorkerPool {
     std::atomic<int> nextTask{0};
 };
 
+// The processors this process may run on: fewer than the machine has when
+// an affinity mask or a container limits it.
+int usableProcessors();
+
 // threads drawing in all, the caller's included: threads - 1 workers. 0
-// takes one a processor the process may run on. False, with the reason on stderr, when a thread cannot
-// be made; the pool then holds the ones that were.
+// takes one a usable processor. False, with the reason on stderr, when a
+// thread cannot be made; the pool then holds the ones that were.
 bool startWorkerPool(WorkerPool& pool, int threads);
 void stopWorkerPool(WorkerPool& pool);
 
