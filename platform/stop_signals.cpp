@@ -40,6 +40,14 @@ bool platformStopRequested()
     return gStopSignal != 0;
 }
 
+// The window system knows no hang-up: it is noted as the stop, then passed
+// on as the SIGTERM it does know, so that its quit wakes even a wait.
+static void noteHangUp(int signal)
+{
+    noteStop(signal);
+    raise(SIGTERM);
+}
+
 void platformNoteStopSignals()
 {
     for (int signal : {SIGTERM, SIGINT}) {
@@ -55,6 +63,14 @@ void platformNoteStopSignals()
         action.sa_handler = noteAndPassOn;
         sigaction(signal, &action, nullptr);
     }
+    struct sigaction hangUp = {};
+    sigaction(SIGHUP, nullptr, &hangUp);
+    // Under nohup a hang-up stays ignored.
+    if (gHandledBefore[SIGTERM] == nullptr || hangUp.sa_handler != SIG_DFL || (hangUp.sa_flags & SA_SIGINFO) != 0)
+        return;
+    hangUp.sa_handler = noteHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
 }
 
 int platformStopSignal()

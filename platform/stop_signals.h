@@ -6,7 +6,8 @@ void platformCatchStopSignals();
 bool platformStopRequested();
 
 // Where the window system already turns SIGTERM and SIGINT into a quit, they
-// are only noted as they come, and handled as before.
+// are only noted as they come, and handled as before; SIGHUP is noted and
+// becomes that same quit.
 void platformNoteStopSignals();
 
 // The first stop signal that came, caught or noted; 0 when none did.

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -148,8 +149,8 @@ TEST_F(SnapshotEnding, PThenF1SavesTheFullScreenPicture)
 
 TEST_F(SnapshotEnding, PThenATerminationSignalWritesTheFile)
 {
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
         Program program;
         const Window window = start(program);
         ASSERT_NE(window, 0u);
