@@ -3,6 +3,8 @@
 #include "mirror/mirror_state.h"
 #include "platform/window.h"
 
+#include <cmath>
+
 bool clockStarted = false;
 std::int64_t clockFrequency = 0;
 std::int64_t clockOrigin = 0;
@@ -58,15 +60,34 @@ void updateClock(MirrorState& ms)
         ms.frameCount += 1;
         return;
     }
-    const int oldRate = static_cast<int>(ms.fps);
+    const float previous = ms.fps;
+    const int oldRate = static_cast<int>(previous);
     ms.fps = static_cast<float>(ms.frameCount / d);
     ms.isRateMeasured = true;
     ms.frameCount = 0;
     ms.lastFpsTime = ms.curTime;
-    if (oldRate > 0)
-        ms.frameDelay += (1000 / ms.targetFps - 1000 / oldRate) / 2;
+    if (ms.targetFps == kDesignedTargetFps) {
+        if (oldRate > 0)
+            ms.frameDelay += (1000 / ms.targetFps - 1000 / oldRate) / 2;
+    } else if (previous > 0.0f) {
+        // Whole rates step the delay by 25 ms and more at the low aims, and
+        // swing it for a minute; the measured rate itself settles at once.
+        ms.frameDelay += static_cast<int>(std::lround((1000.0 / ms.targetFps - 1000.0 / previous) / 2));
+    }
     if (ms.frameDelay < 1)
         ms.frameDelay = 1;
     if (ms.frameDelay > 1000)
         ms.frameDelay = 1000;
+}
+
+void aimClock(MirrorState& ms, int targetFps)
+{
+    if (targetFps == ms.targetFps)
+        return;
+    ms.targetFps = targetFps;
+    // As the designed 37 ms sits below 24 frames a second's 41 ms.
+    ms.frameDelay = 1000 / targetFps - 4;
+    // The designed start of 50 would first be corrected against.
+    if (targetFps != kDesignedTargetFps)
+        ms.fps = static_cast<float>(targetFps);
 }

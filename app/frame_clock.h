@@ -24,3 +24,7 @@ void resetClock();
 
 void startClock(MirrorState& ms);
 void updateClock(MirrorState& ms);
+
+// The pacing's aim, in frames a second; the designed 24 unless changed.
+constexpr int kDesignedTargetFps = 24;
+void aimClock(MirrorState& ms, int targetFps);

@@ -1,5 +1,6 @@
 #include "app/run_options.h"
 
+#include "app/frame_clock.h"
 #include "mirror/mirror_system.h"
 #include "scene/display_mode.h"
 
@@ -25,11 +26,7 @@ void startRunDisplayMode(const RunOptions& options)
 
 void applyRunOptions(MirrorSystem& ms, const RunOptions& options)
 {
-    if (options.targetFps != ms.targetFps) {
-        ms.targetFps = options.targetFps;
-        // As the designed 37 ms sits below 24 frames a second's 41 ms.
-        ms.frameDelay = 1000 / options.targetFps - 4;
-    }
+    aimClock(ms, options.targetFps);
     if (options.reflections != 0)
         ms.holdReflections(options.reflections);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -141,6 +142,63 @@ TEST_F(FrameClockTest, TheOriginSurvivesARebuiltMirrorSystem)
     setTime(10.5);
     updateClock(second);
     EXPECT_EQ(second.frameCount, 0);
+}
+
+// A program whose frames take drawMs to draw and then sleep frameDelay, for
+// two minutes at an aim other than the designed one: no second strays far
+// from the aim, and the last minute keeps it.
+struct Aim {
+    int targetFps;
+    int drawMs;
+};
+
+class AimTable : public FrameClockTest, public ::testing::WithParamInterface<Aim> {};
+
+TEST_P(AimTable, OtherAimsSettleWithoutSwinging)
+{
+    const Aim& aim = GetParam();
+    MirrorState ms;
+    startClock(ms);
+    aimClock(ms, aim.targetFps);
+    EXPECT_FALSE(ms.isRateMeasured) << "the aim is not shown as a measurement";
+    std::int64_t nowMs = 0;
+    double lowest = 1000.0, highest = 0.0, lateSum = 0.0;
+    int late = 0;
+    while (nowMs < 120000) {
+        const int before = ms.frameCount;
+        fakeNow = 5000 + nowMs;
+        updateClock(ms);
+        if (ms.frameCount == 0 && before != 0) {
+            lowest = std::min(lowest, static_cast<double>(ms.fps));
+            highest = std::max(highest, static_cast<double>(ms.fps));
+            if (nowMs > 60000) {
+                lateSum += ms.fps;
+                ++late;
+            }
+        }
+        nowMs += aim.drawMs + ms.frameDelay;
+    }
+    ASSERT_GT(late, 0);
+    EXPECT_NEAR(lateSum / late, aim.targetFps, aim.targetFps * 0.05);
+    EXPECT_GE(lowest, aim.targetFps * 0.6);
+    EXPECT_LE(highest, aim.targetFps * 1.4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aims, AimTable,
+                         ::testing::Values(Aim{5, 5}, Aim{5, 20}, Aim{6, 20}, Aim{8, 5}, Aim{10, 20}, Aim{20, 5},
+                                           Aim{30, 5}),
+                         [](const ::testing::TestParamInfo<Aim>& info) {
+                             return "Fps" + std::to_string(info.param.targetFps) + "Draw" +
+                                    std::to_string(info.param.drawMs) + "ms";
+                         });
+
+TEST_F(FrameClockTest, TheDesignedAimKeepsTheDesignedStart)
+{
+    MirrorState ms;
+    startClock(ms);
+    aimClock(ms, kDesignedTargetFps);
+    EXPECT_EQ(ms.frameDelay, 37);
+    EXPECT_EQ(ms.fps, 50.0f);
 }
 
 }  // namespace
