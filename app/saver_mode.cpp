@@ -3,6 +3,7 @@
 #include "app/app_window.h"
 #include "app/cpu_drawing.h"
 #include "app/frame_renderer.h"
+#include "app/gl_window.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
 #include "app/run_options.h"
@@ -68,13 +69,7 @@ int runSaverMode(unsigned long windowId)
         app.ms = nullptr;
         code = 0;
     }
-    if (app.hRC != nullptr) {
-        platformMakeCurrent(app.hWnd, nullptr);
-        platformDeleteContext(app.hRC);
-        app.hRC = nullptr;
-    }
-    platformDestroyWindow(app.hWnd);
-    app.hWnd = nullptr;
+    destroyGLWindow(app);
     gAppWindow = nullptr;
     stopCpuDrawing();
     platformStopVideo();
