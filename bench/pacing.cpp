@@ -10,6 +10,7 @@
 #include "app/app_window.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
+#include "app/run_options.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
@@ -151,6 +152,7 @@ std::int64_t pacedCounter()
 // later one stays within 1 frame a second of it.
 void report()
 {
+    std::printf("aim: %d fps\n", gRunOptions.targetFps);
     std::printf("measurements (second, rate found, sleep chosen):");
     for (std::size_t i = 0; i < measurements.size(); ++i)
         std::printf("%s %.0f:%.2f/%d", i % 6 == 0 ? "\n " : "", measurements[i].at, measurements[i].fps,
@@ -221,8 +223,11 @@ int main(int argc, char** argv)
             heldReflections = 0;
         else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue)
             runSeconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--delay") == 0 && hasValue)
+            gRunOptions.targetFps = targetFpsForDelay(std::atoll(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: tamberlo-pacing [--reflections N | --as-shipped] [--seconds S]\n");
+            std::fprintf(stderr,
+                         "usage: tamberlo-pacing [--reflections N | --as-shipped] [--seconds S] [--delay MICROSECONDS]\n");
             return 2;
         }
     }
