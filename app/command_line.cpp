@@ -163,6 +163,26 @@ const OptionRow kOptions[] = {
     {"noinstall", nullptr, noEffect, nullptr},
     {"visual", "VISUAL", noEffect, nullptr},
     {"pair", nullptr, noEffect, nullptr},
+    {"display", "DISPLAY",
+     [](LineParse& parse, const std::string& value) {
+         if (value.empty())
+             return std::string("--display wants the name of an X display, such as ':0'");
+         parse.request.display = value;
+         return std::string();
+     },
+     "the X display to draw on, in place of DISPLAY's"},
+    // The X toolkit's own, which display modes built on it take.
+    {"geometry", "GEOMETRY", noEffect, nullptr},
+    {"name", "NAME", noEffect, nullptr},
+    {"title", "TITLE", noEffect, nullptr},
+    {"xrm", "RESOURCE", noEffect, nullptr},
+    {"sync", nullptr, noEffect, nullptr},
+    {"synchronous", nullptr, noEffect, nullptr},
+    {"bg", "COLOUR", noEffect, nullptr},
+    {"background", "COLOUR", noEffect, nullptr},
+    {"fg", "COLOUR", noEffect, nullptr},
+    {"foreground", "COLOUR", noEffect, nullptr},
+    {"iconic", nullptr, noEffect, nullptr},
     {"help", nullptr,
      [](LineParse& parse, const std::string&) {
          parse.request.action = StartAction::printUsage;
@@ -265,10 +285,20 @@ std::string usageText(const char* program)
                        "A real-time OpenGL kaleidoscope. Without options it opens its own full-screen\n"
                        "window and is steered from the keyboard.\n"
                        "\n";
-    std::string ignored;
+    std::string ignored = "  ";
+    std::size_t ignoredLine = 0;
     for (const OptionRow& row : kOptions) {
         if (row.help == nullptr) {
-            ignored += (ignored.empty() ? "" : ", ") + spelled(row);
+            const std::string item = spelled(row);
+            if (ignored.size() > 2)
+                ignored += ",";
+            if (ignored.size() - ignoredLine + 1 + item.size() + 1 > 79) {
+                ignored += "\n  ";
+                ignoredLine = ignored.size() - 2;
+            } else if (ignored.size() > 2) {
+                ignored += " ";
+            }
+            ignored += item;
             continue;
         }
         std::string line = "  " + spelled(row) + " ";
@@ -286,8 +316,9 @@ std::string usageText(const char* program)
     }
     return text + "\n"
                   "Accepted without effect, as display modes accept them (a TrueColor GL\n"
-                  "program chooses its own visual and colours):\n"
-                  "  " + ignored + "\n"
+                  "program chooses its own visual and colours; its window's place, name and\n"
+                  "resources are the screen saver's or its own):\n" +
+           ignored + "\n"
            "\n"
            "Options may also be written with one dash, and a value after '='. In\n"
            "screen-saver mode no key acts; SIGTERM, SIGINT or SIGHUP ends it, by that\n"

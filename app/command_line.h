@@ -22,6 +22,7 @@ struct StartRequest {
     StartAction action = StartAction::ownWindow;
     unsigned long windowId = 0;
     RunOptions options;
+    std::string display;  // --display: the X display in place of DISPLAY's
     std::string error;
 };
 

@@ -3,6 +3,7 @@
 #include "app/run_options.h"
 #include "app/saver_mode.h"
 #include "platform/stop_signals.h"
+#include "platform/window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const StartRequest request = parseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"));
     gRunOptions = request.options;
+    if (!request.display.empty())
+        platformUseXDisplay(request.display.c_str());
     startRunDisplayMode(gRunOptions);
     int code = 0;
     switch (request.action) {

@@ -96,6 +96,12 @@ bool platformStartVideo()
     return true;
 }
 
+void platformUseXDisplay(const char* name)
+{
+    setenv("DISPLAY", name, 1);
+    unsetenv("WAYLAND_DISPLAY");
+}
+
 void platformStopVideo()
 {
     sdlAllowScreenSaver();

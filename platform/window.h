@@ -14,6 +14,10 @@ struct PlatformContext;
 bool platformStartVideo();
 void platformStopVideo();
 
+// The X display to use in place of DISPLAY's, before anything connects; the
+// window then goes there, not to Wayland.
+void platformUseXDisplay(const char* name);
+
 bool platformDesktopSize(int* width, int* height);
 
 // A hidden window whose client area is width by height (the whole desktop,

@@ -115,9 +115,12 @@ TEST(CommandLine, HelpVersionAndErrors)
 }
 
 // What screen savers, their settings preview and lockers were seen to pass,
-// and what display modes' --help lists for all of them.
-const char* const kObservedOptions[] = {"root", "window", "window-id", "fps", "no-fps", "delay",
-                                        "mono", "install", "noinstall", "visual", "pair"};
+// what display modes' --help lists for all of them, and the X toolkit's
+// options that they take besides.
+const char* const kObservedOptions[] = {"root", "window", "window-id", "fps", "no-fps", "delay", "mono",
+                                        "install", "noinstall", "visual", "pair", "display", "geometry",
+                                        "name", "title", "xrm", "sync", "synchronous", "bg", "background",
+                                        "fg", "foreground", "iconic"};
 
 // A value each option's value name can take.
 std::string sampleValue(const std::string& valueName)
@@ -130,6 +133,12 @@ std::string sampleValue(const std::string& valueName)
         return "9";
     if (valueName == "RENDERER")
         return "cpu";
+    if (valueName == "DISPLAY")
+        return "otherhost:1.1";
+    if (valueName == "GEOMETRY")
+        return "640x480+10-10";
+    if (valueName == "RESOURCE")
+        return "*delay: 50000";
     return "TrueColor";
 }
 
@@ -208,6 +217,21 @@ TEST(CommandLine, WhatTheOptionsChange)
     }
 }
 
+TEST(CommandLine, TheDisplayAsNamed)
+{
+    EXPECT_EQ(parseCommandLine({}, nullptr).display, "");
+    EXPECT_EQ(parseCommandLine({"--root"}, nullptr).display, "");
+    const StartRequest named = parseCommandLine({"-display", ":3.1", "-root"}, "0x400008");
+    EXPECT_EQ(named.display, ":3.1");
+    EXPECT_EQ(named.action, StartAction::givenWindow);
+    EXPECT_EQ(parseCommandLine({"--display=:1", "--display", "host:2"}, nullptr).display, "host:2");
+    // The toolkit's options change nothing of the run.
+    const StartRequest toolkit =
+        parseCommandLine({"-geometry", "300x200", "-name", "x", "-xrm", "*fps: true", "-sync", "-iconic"}, nullptr);
+    EXPECT_EQ(toolkit.action, StartAction::ownWindow);
+    EXPECT_FALSE(toolkit.options.showFps);
+}
+
 TEST(CommandLine, TheRendererAsAsked)
 {
     const struct {
@@ -246,6 +270,8 @@ TEST(CommandLine, BadValuesAreOneLineOfWhatIsWrong)
         {{"-reflections"}, nullptr, StartAction::badUsage, 0, "needs a value (N)"},
         {{"--visual"}, nullptr, StartAction::badUsage, 0, "needs a value (VISUAL)"},
         {{"--fps=1"}, nullptr, StartAction::badUsage, 0, "'fps' takes no value"},
+        {{"--display="}, nullptr, StartAction::badValue, 0, "--display wants the name of an X display"},
+        {{"-display"}, nullptr, StartAction::badUsage, 0, "needs a value (DISPLAY)"},
         {{"--mirrored=yes"}, nullptr, StartAction::badUsage, 0, "'mirrored' takes no value"},
     };
     for (const LineCase& c : cases) {

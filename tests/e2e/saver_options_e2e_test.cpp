@@ -22,16 +22,18 @@ enum class Target { windowA, windowB, root, ownWindow };
 
 struct TargetCase {
     const char* name;
-    std::vector<std::string> arguments;  // {A}, {B}: hex ids; {A#}: decimal
+    std::vector<std::string> arguments;  // {A}, {B}: hex ids; {A#}: decimal; {D}: the display
     const char* saverWindow;             // XSCREENSAVER_WINDOW, same notation; null: unset
     Target target;
+    bool displayOnlyNamed = false;       // DISPLAY names one that does not exist
 };
 
 std::string substitute(std::string text, const TestWindow& a, const TestWindow& b)
 {
     for (auto [mark, value] : {std::pair<std::string, std::string>{"{A}", a.hexId()},
                                {"{A#}", std::to_string(a.id())},
-                               {"{B}", b.hexId()}}) {
+                               {"{B}", b.hexId()},
+                               {"{D}", std::getenv("DISPLAY")}}) {
         const size_t at = text.find(mark);
         if (at != std::string::npos)
             text.replace(at, mark.size(), value);
@@ -59,7 +61,10 @@ TEST_P(SaverTarget, DrawsWhereTheOptionsSayAndNowhereElse)
         arguments.push_back(substitute(argument, a, b));
     const std::string saverWindow =
         c.saverWindow != nullptr ? "XSCREENSAVER_WINDOW=" + substitute(c.saverWindow, a, b) : "XSCREENSAVER_WINDOW=";
-    Program program({saverWindow}, arguments);
+    std::vector<std::string> environment = {saverWindow};
+    if (c.displayOnlyNamed)
+        environment.push_back("DISPLAY=:9999");
+    Program program(environment, arguments);
 
     if (c.target == Target::ownWindow) {
         const Window own = screen.waitForWindow("Tamberlo", 20.0);
@@ -99,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"WindowIdWinsOverXScreenSaverWindow", {"--root", "--window-id", "{B}"}, "{A}", Target::windowB},
         TargetCase{"WindowIdInDecimal", {"-window-id", "{A#}"}, nullptr, Target::windowA},
         TargetCase{"WindowIsTheOwnWindow", {"--window"}, "{A}", Target::ownWindow},
-        TargetCase{"PlainStartIgnoresXScreenSaverWindow", {}, "{A}", Target::ownWindow}),
+        TargetCase{"PlainStartIgnoresXScreenSaverWindow", {}, "{A}", Target::ownWindow},
+        TargetCase{"DisplayOptionWinsOverDisplayVariable", {"-display", "{D}", "-window-id", "{A}"}, nullptr,
+                   Target::windowA, true},
+        TargetCase{"DisplayOptionTakesTheOwnWindowThere", {"--display={D}"}, nullptr, Target::ownWindow, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageCase {

@@ -77,6 +77,9 @@ for word in KEYS Esc F1 Left Right Up Down M P T OPTIONS --root --window-id --wi
     grep -qw -- "$word" <<<"$text" || fail "manual page does not mention $word"
 done
 grep -qF 'GL: tamberlo --root' <<<"$text" || fail "manual page lacks the ~/.xscreensaver line"
+for option in $("$stage/usr/bin/tamberlo" --help | grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u); do
+    grep -qw -- "$option" <<<"$text" || fail "manual page does not mention $option, which --help names"
+done
 
 page=$stage/usr/share/man/man1/tamberlo-render.1.gz
 warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
