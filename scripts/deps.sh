@@ -14,7 +14,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev libxtst-dev
     xvfb xauth xdotool clang libclang-rt-14-dev libxdamage-dev
     dpkg-dev groff-base man-db bsdextrautils openbox x11-xserver-utils x11-utils lintian libxml2-utils
-    sway grim wtype ffmpeg xscreensaver xscreensaver-gl xsecurelock dbus-daemon libdbus-1-dev stress-ng procps
+    sway grim wtype ffmpeg xscreensaver xscreensaver-gl xsecurelock xserver-xephyr dbus-daemon libdbus-1-dev stress-ng procps
 )
 
 packages=("${run_packages[@]}")
