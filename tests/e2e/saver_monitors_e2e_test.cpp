@@ -1,6 +1,7 @@
 // The real XScreenSaver on a screen of two monitors joined by Xinerama runs
 // one display mode for each monitor, started together: each draws its
-// monitor, and the two draw different runs.
+// monitor, and the two draw different runs. (xsecurelock counts monitors
+// through XRandR, which shows this server's first monitor alone.)
 #include "on_test_display.h"
 #include "run_difference.h"
 #include "test_window.h"
