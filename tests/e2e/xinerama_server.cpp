@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,15 +64,26 @@ XineramaServer::XineramaServer(int monitorWidth, int monitorHeight)
     close(numberPipe[1]);
     // The number, a line, comes once the server takes connections.
     std::string number;
-    char c;
-    while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
-        number += c;
+    bool whole = false;
+    waitUntil(30.0, [&] {
+        pollfd ready = {numberPipe[0], POLLIN, 0};
+        char c;
+        while (poll(&ready, 1, 0) == 1 && read(numberPipe[0], &c, 1) == 1) {
+            if (c == '\n')
+                return whole = true;
+            number += c;
+        }
+        return (ready.revents & POLLHUP) != 0;
+    });
     close(numberPipe[0]);
+    if (!whole)
+        number.clear();
     if (number.empty()) {
         std::ifstream in(log);
         std::stringstream text;
         text << in.rdbuf();
         failure_ = "Xephyr did not start (scripts/deps.sh test installs xserver-xephyr): " + text.str();
+        kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
         return;
