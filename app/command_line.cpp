@@ -277,6 +277,21 @@ static std::string spelled(const OptionRow& row)
     return text;
 }
 
+// "  a, b, c", broken after a comma wherever a line would pass 79 columns.
+static std::string listedInLines(const std::vector<std::string>& items)
+{
+    std::string text, line = " ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+        if (line.size() + 1 + item.size() > 79) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + item;
+    }
+    return text + line;
+}
+
 std::string usageText(const char* program)
 {
     constexpr std::size_t kHelpColumn = 24;
@@ -285,20 +300,10 @@ std::string usageText(const char* program)
                        "A real-time OpenGL kaleidoscope. Without options it opens its own full-screen\n"
                        "window and is steered from the keyboard.\n"
                        "\n";
-    std::string ignored = "  ";
-    std::size_t ignoredLine = 0;
+    std::vector<std::string> ignored;
     for (const OptionRow& row : kOptions) {
         if (row.help == nullptr) {
-            const std::string item = spelled(row);
-            if (ignored.size() > 2)
-                ignored += ",";
-            if (ignored.size() - ignoredLine + 1 + item.size() + 1 > 79) {
-                ignored += "\n  ";
-                ignoredLine = ignored.size() - 2;
-            } else if (ignored.size() > 2) {
-                ignored += " ";
-            }
-            ignored += item;
+            ignored.push_back(spelled(row));
             continue;
         }
         std::string line = "  " + spelled(row) + " ";
@@ -318,7 +323,7 @@ std::string usageText(const char* program)
                   "Accepted without effect, as display modes accept them (a TrueColor GL\n"
                   "program chooses its own visual and colours; its window's place, name and\n"
                   "resources are the screen saver's or its own):\n" +
-           ignored + "\n"
+           listedInLines(ignored) + "\n"
            "\n"
            "Options may also be written with one dash, and a value after '='. In\n"
            "screen-saver mode no key acts; SIGTERM, SIGINT or SIGHUP ends it, by that\n"

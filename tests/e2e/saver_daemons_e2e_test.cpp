@@ -29,13 +29,8 @@ bool isInstalled(const char* program)
 // The display mode's process, once its screen saver has started it.
 pid_t waitForDisplayMode(const UnprivilegedHome& home, double seconds)
 {
-    pid_t pid = 0;
-    waitUntil(seconds, [&] {
-        const std::vector<pid_t> found = processesOf(home.program());
-        pid = found.size() == 1 ? found[0] : 0;
-        return pid != 0;
-    });
-    return pid;
+    const std::vector<pid_t> found = waitForDisplayModes(home, 1, seconds);
+    return found.size() == 1 ? found[0] : 0;
 }
 
 // The window the screen saver gave it, as it told it.

@@ -40,12 +40,8 @@ TEST_P(TwoMonitors, XScreenSaverDrawsADifferentRunOnEach)
     ASSERT_NE(daemon, 0) << home.text("xscreensaver.log");
     ASSERT_EQ(home.run({"xscreensaver-command", "-activate"}), 0);
 
-    std::vector<pid_t> modes;
-    EXPECT_TRUE(waitUntil(20.0, [&] {
-        modes = processesOf(home.program());
-        return modes.size() == 2;
-    })) << modes.size() << " display modes running\n" << home.text("xscreensaver.log");
-    ASSERT_EQ(modes.size(), 2u);
+    const std::vector<pid_t> modes = waitForDisplayModes(home, 2, 20.0);
+    ASSERT_EQ(modes.size(), 2u) << "display modes running\n" << home.text("xscreensaver.log");
     WindowGeometry areas[2];
     for (int i = 0; i < 2; ++i) {
         areas[i] = monitors.geometry(std::strtoul(environmentOf(modes[i], "XSCREENSAVER_WINDOW").c_str(), nullptr, 0));

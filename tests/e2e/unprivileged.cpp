@@ -226,3 +226,13 @@ pid_t UnprivilegedHome::startXScreenSaver(const std::string& options)
     reapWithin(daemon, 5.0);
     return 0;
 }
+
+std::vector<pid_t> waitForDisplayModes(const UnprivilegedHome& home, std::size_t count, double seconds)
+{
+    std::vector<pid_t> modes;
+    waitUntil(seconds, [&] {
+        modes = processesOf(home.program());
+        return modes.size() == count;
+    });
+    return modes;
+}

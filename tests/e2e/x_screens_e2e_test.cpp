@@ -150,11 +150,8 @@ TEST_P(TwoScreensDrawnBy, XScreenSaverHasItDrawnOnEveryScreen)
     ASSERT_NE(daemon, 0) << home.text("xscreensaver.log");
     ASSERT_EQ(home.run({"xscreensaver-command", "-activate"}), 0);
 
-    std::vector<pid_t> modes;
-    EXPECT_TRUE(waitUntil(20.0, [&] {
-        modes = processesOf(home.program());
-        return modes.size() == 2;
-    })) << modes.size() << " display modes running\n" << home.text("xscreensaver.log");
+    const std::vector<pid_t> modes = waitForDisplayModes(home, 2, 20.0);
+    EXPECT_EQ(modes.size(), 2u) << "display modes running\n" << home.text("xscreensaver.log");
     bool seen[2] = {false, false};
     for (const pid_t mode : modes) {
         const std::string named = environmentOf(mode, "DISPLAY");
