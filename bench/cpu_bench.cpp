@@ -91,7 +91,6 @@ struct Frame {
     Frame(int w, int h) : pixels(static_cast<size_t>(w) * h), frame{pixels.data(), w, h, w} {}
 };
 
-
 void setCounters(benchmark::State& state, const std::vector<double>& wall, const std::vector<double>& cpu,
                  double pixels, double allocations)
 {
