@@ -3,7 +3,7 @@
 #include "app/app_window.h"
 #include "app/frame_rate_readout.h"
 #include "app/overlay_font.h"
-#include "app/overlay_glyphs.h"
+#include "platform/overlay_glyphs.h"
 #include "app/render_frame.h"
 #include "app/run_options.h"
 #include "cpu/cpu_renderer.h"

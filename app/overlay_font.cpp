@@ -1,6 +1,6 @@
 #include "app/overlay_font.h"
 
-#include "app/overlay_glyphs.h"
+#include "platform/overlay_glyphs.h"
 #include "platform/window.h"
 
 #include <GL/gl.h>
@@ -29,20 +29,7 @@ OverlayFont::OverlayFont(const char* face, int pointSize, int weight)
 {
     listBase = glGenLists(kNbrCodes);
     pixelHeight = fontPixelHeight(pointSize, platformVerticalDpi());
-    OverlayGlyphs glyphs;
-    if (!rasteriseOverlayGlyphs(face, pointSize, weight, platformVerticalDpi(), glyphs))
-        return;
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; i < kNbrCodes; ++i) {
-        const OverlayGlyph& g = glyphs.glyphs[i];
-        glNewList(listBase + i, GL_COMPILE);
-        if (g.isDefined)
-            glBitmap(g.width, g.height, g.xorig, g.yorig, g.advance, 0.0f, g.rows.empty() ? nullptr : g.rows.data());
-        glEndList();
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    compileOverlayFontLists(face, pointSize, weight, platformVerticalDpi(), listBase);
 }
 
 OverlayFont::~OverlayFont()

@@ -7,8 +7,8 @@ struct OverlayFont {
     unsigned listBase = 0;
     int pixelHeight = 0;  // of the glyphs, at the screen's logical DPI
 
-    // Needs the window's GL context current. The face is matched through
-    // fontconfig, which falls back to the nearest installed font; with no
+    // Needs the window's GL context current. The face is matched by the
+    // window system, which falls back to the nearest installed font; with no
     // usable font at all the lists stay empty and stderr says why.
     OverlayFont(const char* face, int pointSize, int weight);
     ~OverlayFont();

@@ -1,7 +1,6 @@
 #include "cpu/worker_pool.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include "platform/threads.h"
 
 #include <cstdio>
 #include <system_error>
@@ -15,7 +14,7 @@ static void takeTasks(WorkerPool& pool)
 static void work(WorkerPool* pool)
 {
     // Told apart from GL's threads in top -H, a debugger or /proc.
-    pthread_setname_np(pthread_self(), "tamberlo-cpu");
+    platformNameThread("tamberlo-cpu");
     unsigned long long seen = 0;
     for (;;) {
         {
@@ -35,10 +34,7 @@ static void work(WorkerPool* pool)
 // More threads than these would only take turns.
 int usableProcessors()
 {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    return static_cast<int>(std::thread::hardware_concurrency());
+    return platformUsableProcessors();
 }
 
 bool startWorkerPool(WorkerPool& pool, int threads)

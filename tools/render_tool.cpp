@@ -9,12 +9,12 @@
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "platform/offscreen_gl.h"
+#include "platform/terminal.h"
 #include "tools/frame_path.h"
 #include "tools/png_file.h"
 #include "tools/y4m_writer.h"
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
 
     Y4mWriter y4m(stream, o.width, o.height, o.fps);
     bool ok = !isStream || y4m.start();
-    const bool showProgress = o.frames > 1 && isatty(fileno(stderr));
+    const bool showProgress = o.frames > 1 && platformIsTerminal(stderr);
     std::vector<unsigned char> image;
     const double firstTime = static_cast<double>(first * 1000 / o.fps) / 1000.0;
     for (int k = 0; k < o.frames && ok; ++k) {

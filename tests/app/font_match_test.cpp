@@ -1,4 +1,4 @@
-#include "app/font_match.h"
+#include "platform/sdl/font_match.h"
 #include "support/font_choice.h"
 
 #include <ft2build.h>

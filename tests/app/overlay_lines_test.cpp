@@ -2,7 +2,7 @@
 // FreeType's own bitmaps of the four lines a known state must print: their
 // wording, their places in the 640 x 480 overlay space, and the glyphs the
 // right way up at the right offsets from the pen.
-#include "app/font_match.h"
+#include "platform/sdl/font_match.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
 #include "mirror/mirror_system.h"

@@ -1,7 +1,7 @@
 // The CPU renderer against the designed GL passes on Mesa: the same frame of
 // the same run drawn by both, compared pixel by pixel.
 #include "app/overlay_font.h"
-#include "app/overlay_glyphs.h"
+#include "platform/overlay_glyphs.h"
 #include "app/render_frame.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"

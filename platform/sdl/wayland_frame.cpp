@@ -1,4 +1,4 @@
-#include "platform/wayland_frame.h"
+#include "platform/sdl/wayland_frame.h"
 
 #include <wayland-client.h>
 

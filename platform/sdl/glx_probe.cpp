@@ -2,7 +2,7 @@
 // off-screen pbuffer: no window is made, and closing the connection takes
 // the driver's screen with it (a software rasteriser's threads and memory),
 // which SDL's connection would keep for the whole run.
-#include "platform/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 
 #include <GL/glx.h>
 

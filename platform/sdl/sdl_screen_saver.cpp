@@ -1,5 +1,5 @@
 // Screen saving refused while our own window has the focus, and only then.
-#include "platform/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/extensions/scrnsaver.h>

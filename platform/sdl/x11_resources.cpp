@@ -1,4 +1,4 @@
-#include "platform/x11_resources.h"
+#include "platform/sdl/x11_resources.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>

@@ -1,6 +1,6 @@
 // SDL's events as the window's messages, in the Windows shape.
-#include "platform/sdl_shared.h"
-#include "platform/virtual_keys.h"
+#include "platform/sdl/sdl_shared.h"
+#include "platform/sdl/virtual_keys.h"
 #include "platform/window.h"
 
 static bool sizeMessage(SDL_Window* sdl, unsigned kind, PlatformMessage* message)

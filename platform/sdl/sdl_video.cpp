@@ -1,9 +1,9 @@
 // Starting the window system, the desktop, message boxes, the counter and sleeping.
-#include "platform/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
-#include "platform/x11_late_wakeups.h"
-#include "platform/x11_resources.h"
+#include "platform/sdl/x11_late_wakeups.h"
+#include "platform/sdl/x11_resources.h"
 
 #include <X11/Xlib.h>
 

@@ -2,7 +2,7 @@
 // context is made for that window's screen and visual, which SDL, choosing
 // by the position of the window among all screens' monitors, gets wrong on
 // any screen but the first.
-#include "platform/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 
 #include <GL/glx.h>
 

@@ -1,4 +1,4 @@
-#include "platform/x11_late_wakeups.h"
+#include "platform/sdl/x11_late_wakeups.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>

@@ -1,8 +1,8 @@
 // Frames drawn without GL, shown through SDL's window framebuffer (XShm on
 // X11) or, on Wayland, through shared-memory buffers of our own.
 #include "platform/frame_pixels.h"
-#include "platform/sdl_shared.h"
-#include "platform/wayland_frame.h"
+#include "platform/sdl/sdl_shared.h"
+#include "platform/sdl/wayland_frame.h"
 
 #include <SDL2/SDL_syswm.h>
 

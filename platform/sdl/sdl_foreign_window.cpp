@@ -1,6 +1,6 @@
 // Drawing into an X window that belongs to a screen saver or a locker.
 #include "platform/saver_window.h"
-#include "platform/sdl_shared.h"
+#include "platform/sdl/sdl_shared.h"
 #include "platform/window.h"
 
 #include <SDL2/SDL_syswm.h>

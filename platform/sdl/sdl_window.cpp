@@ -1,6 +1,6 @@
 // The window with its GL context.
-#include "platform/sdl_shared.h"
-#include "platform/wayland_frame.h"
+#include "platform/sdl/sdl_shared.h"
+#include "platform/sdl/wayland_frame.h"
 #include "platform/window.h"
 
 #include <GL/gl.h>

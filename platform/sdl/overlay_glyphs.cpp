@@ -1,6 +1,6 @@
-#include "app/overlay_glyphs.h"
+#include "platform/overlay_glyphs.h"
 
-#include "app/font_match.h"
+#include "platform/sdl/font_match.h"
 #include "app/overlay_font.h"
 
 #include <ft2build.h>
