@@ -158,6 +158,36 @@ const OptionRow kOptions[] = {
      "gl: draw with GL; cpu: on the CPU, without GL; auto\n"
      "(the default): on the CPU only where GL is a\n"
      "software rasteriser"},
+    {"images", "PATH",
+     [](LineParse& parse, const std::string& value) {
+         if (value.empty())
+             return std::string("--images wants a picture or a folder");
+         parse.request.options.imagesPath = value;
+         parse.request.options.refusesImages = false;
+         return std::string();
+     },
+     "cut the sprites from the JPEG or PNG picture PATH, or\n"
+     "from the pictures of the folder PATH and its\n"
+     "subfolders, one after another in a random order"},
+    {"image-seconds", "S",
+     [](LineParse& parse, const std::string& value) {
+         long long seconds = 0;
+         if (!parseWholeNumber(value, 100000, &seconds) || seconds < kShortestImageSeconds ||
+             seconds > kLongestImageSeconds)
+             return "--image-seconds wants a number of seconds from 5 to 3600: '" + value + "'";
+         parse.request.options.imageSeconds = static_cast<int>(seconds);
+         return std::string();
+     },
+     "show each picture of a folder S seconds, 5 to 3600\n"
+     "(without it: 60)"},
+    {"no-images", nullptr,
+     [](LineParse& parse, const std::string&) {
+         parse.request.options.imagesPath.clear();
+         parse.request.options.refusesImages = true;
+         return std::string();
+     },
+     "the designed ornaments, whatever XScreenSaver's image\n"
+     "settings say (a display mode follows them without it)"},
     {"mono", nullptr, noEffect, nullptr},
     {"install", nullptr, noEffect, nullptr},
     {"noinstall", nullptr, noEffect, nullptr},

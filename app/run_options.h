@@ -2,6 +2,8 @@
 
 #include "app/frame_renderer.h"
 
+#include <string>
+
 struct MirrorSystem;
 
 // What the command line changes about a run. The defaults are the program
@@ -12,7 +14,14 @@ struct RunOptions {
     int reflections = 0;        // a count held from the start; 0: it drifts
     bool startsMirrored = false;
     RendererChoice renderer = RendererChoice::Auto;
+    std::string imagesPath;     // a picture or a folder of them; empty: the ornaments
+    int imageSeconds = 60;      // how long each picture of a folder stays
+    bool refusesImages = false; // --no-images: not even XScreenSaver's choice
 };
+
+// Bounds of --image-seconds.
+constexpr int kShortestImageSeconds = 5;
+constexpr int kLongestImageSeconds = 3600;
 
 // The run's options, set once by the entry point before the first window.
 extern RunOptions gRunOptions;

@@ -8,7 +8,7 @@ run_packages=(
     libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libfreetype-dev libfontconfig-dev libx11-dev libxss-dev libwayland-dev fonts-dejavu-core fonts-comic-neue
-    libhwy-dev
+    libhwy-dev libexif-dev
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev libxtst-dev

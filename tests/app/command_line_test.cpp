@@ -139,6 +139,10 @@ std::string sampleValue(const std::string& valueName)
         return "640x480+10-10";
     if (valueName == "RESOURCE")
         return "*delay: 50000";
+    if (valueName == "PATH")
+        return "/home/someone/Pictures";
+    if (valueName == "S")
+        return "30";
     return "TrueColor";
 }
 
@@ -252,6 +256,34 @@ TEST(CommandLine, TheRendererAsAsked)
     }
 }
 
+TEST(CommandLine, ThePicturesAsAsked)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* path;
+        int seconds;
+        bool refuses;
+    } cases[] = {
+        {{}, "", 60, false},
+        {{"--root"}, "", 60, false},
+        {{"--images", "/photos"}, "/photos", 60, false},
+        {{"-images=/photos/one.jpg", "--image-seconds", "5"}, "/photos/one.jpg", 5, false},
+        {{"--image-seconds=3600", "--images", "a b/c"}, "a b/c", 3600, false},
+        {{"--root", "--no-images"}, "", 60, true},
+        // The last of the two counts.
+        {{"--images", "/photos", "--no-images"}, "", 60, true},
+        {{"--no-images", "--images", "/photos"}, "/photos", 60, false},
+    };
+    for (const auto& c : cases) {
+        const StartRequest request = parseCommandLine(c.arguments, nullptr);
+        const std::string line = c.arguments.empty() ? "" : c.arguments.front();
+        EXPECT_TRUE(request.error.empty()) << line << ": " << request.error;
+        EXPECT_EQ(request.options.imagesPath, c.path) << line;
+        EXPECT_EQ(request.options.imageSeconds, c.seconds) << line;
+        EXPECT_EQ(request.options.refusesImages, c.refuses) << line;
+    }
+}
+
 TEST(CommandLine, BadValuesAreOneLineOfWhatIsWrong)
 {
     const LineCase cases[] = {
@@ -273,6 +305,12 @@ TEST(CommandLine, BadValuesAreOneLineOfWhatIsWrong)
         {{"--display="}, nullptr, StartAction::badValue, 0, "--display wants the name of an X display"},
         {{"-display"}, nullptr, StartAction::badUsage, 0, "needs a value (DISPLAY)"},
         {{"--mirrored=yes"}, nullptr, StartAction::badUsage, 0, "'mirrored' takes no value"},
+        {{"--images="}, nullptr, StartAction::badValue, 0, "--images wants a picture or a folder"},
+        {{"--images"}, nullptr, StartAction::badUsage, 0, "needs a value (PATH)"},
+        {{"--image-seconds", "4"}, nullptr, StartAction::badValue, 0, "from 5 to 3600: '4'"},
+        {{"--image-seconds", "3601"}, nullptr, StartAction::badValue, 0, "from 5 to 3600: '3601'"},
+        {{"--image-seconds", "1e3"}, nullptr, StartAction::badValue, 0, "--image-seconds wants a number"},
+        {{"--no-images=1"}, nullptr, StartAction::badUsage, 0, "'no-images' takes no value"},
     };
     for (const LineCase& c : cases) {
         const StartRequest request = parseCommandLine(c.arguments, c.saverWindow);
