@@ -21,6 +21,18 @@ double cpuOver(pid_t pid, double seconds)
     return cpuSeconds(pid) - before;
 }
 
+int framesOver(Window window, double seconds)
+{
+    FrameWatch watch(window);
+    pauseFor(seconds);
+    return watch.frames();
+}
+
+// A drawing window shows a stream of frames, not the odd redraw; a sixth
+// of the designed 24 a second leaves room for a loaded machine. Frames, not
+// CPU time: a fast renderer costs too little to stand out from waiting.
+constexpr int kDrawingFrames = 12;
+
 // Minimising is the window manager's business, so this one runs with a real
 // one. The framed window is minimised, resized while hidden, and restored.
 using MinimisedWindow = RunningProgram;
@@ -37,7 +49,7 @@ TEST_F(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
     const Window framed = screen.toggleFullScreen(first, 20.0);
     ASSERT_NE(framed, 0u) << program->errorOutput();
     ASSERT_TRUE(waitForFrames(framed, 3, 20.0)) << "no frames drawn in the framed window";
-    const double rendering = cpuOver(program->pid(), 3.0);
+    const int rendering = framesOver(framed, 3.0);
 
     control.minimise(framed);
     ASSERT_TRUE(waitUntil(10.0, [&] { return control.isIconic(framed); })) << "the window manager did not minimise";
@@ -60,7 +72,7 @@ TEST_F(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
         return g.width == width && g.height == height;
     }));
     ASSERT_TRUE(waitForFrames(framed, 3, 20.0)) << "no frames drawn after the restore";
-    const double restored = cpuOver(program->pid(), 3.0);
+    const int restored = framesOver(framed, 3.0);
     const double clear = clearFraction(screen, framed);
 
     screen.key(framed, "p");
@@ -68,15 +80,15 @@ TEST_F(MinimisedWindow, RendersNothingAndResumesAtTheNewSizeWhenRestored)
     std::snprintf(name, sizeof name, "/snap_%03d_x_%03d_1.png", width, height);
     const bool snapped = waitUntil(kSnapshotSeconds, [&] { return fileExists(program->directory() + name); });
 
-    std::printf("CPU over 3 s: rendering %.2f s, minimised %.2f s, resized while minimised %.2f s, restored %.2f s; "
-                "clear colour after restore %.4f\n",
+    std::printf("over 3 s: %d frames rendering, CPU minimised %.2f s, resized while minimised %.2f s, "
+                "%d frames restored; clear colour after restore %.4f\n",
                 rendering, minimised, resizedWhileMinimised, restored, clear);
     // A blocked wait costs nothing; 0.15 s in 3 s (5 % of a core) leaves room
     // for the odd event and the driver's threads settling.
     EXPECT_LT(minimised, 0.15) << "a minimised window keeps the process busy";
     EXPECT_LT(resizedWhileMinimised, 0.15) << "a size change while minimised started rendering";
-    EXPECT_GT(rendering, minimised * 4 + 0.1) << "rendering should cost more than waiting";
-    EXPECT_GT(restored, minimised * 4 + 0.1) << "rendering did not resume";
+    EXPECT_GE(rendering, kDrawingFrames) << "the framed window is not drawn continuously";
+    EXPECT_GE(restored, kDrawingFrames) << "rendering did not resume";
     EXPECT_LT(clear, 0.02) << "the picture does not fill the restored client area";
     EXPECT_TRUE(snapped) << "the frame after restoring is not " << width << " x " << height;
 
