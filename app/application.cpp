@@ -7,10 +7,13 @@
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
 #include "app/run_options.h"
+#include "app/user_pictures.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
+
+#include <random>
 
 AppWindow* gAppWindow = nullptr;
 int gRunning = 0;
@@ -95,6 +98,10 @@ int runApplication()
     }
     platformDesktopSize(&app.width, &app.height);
     app.isCpuDrawn = chooseCpuDrawing();
+    // The desktop program shows the user's pictures only when asked.
+    if (!gRunOptions.imagesPath.empty())
+        gUserPictures = startUserPictures(gRunOptions.imagesPath, gRunOptions.imageSeconds, std::random_device{}(),
+                                          app.isCpuDrawn);
     gRunning = 1;
     gFullScreen = app.fullScreen;
     while (gRunning != 0) {
@@ -102,6 +109,8 @@ int runApplication()
             gRunning = 0;
     }
     unregisterWindowClass(windowClass);
+    stopUserPictures(gUserPictures);
+    gUserPictures = nullptr;
     stopCpuDrawing();
     finishSnapshots();
     return 0;

@@ -6,6 +6,7 @@
 #include "platform/overlay_glyphs.h"
 #include "app/render_frame.h"
 #include "app/run_options.h"
+#include "app/user_pictures.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
 #include "platform/frame_pixels.h"
@@ -45,6 +46,8 @@ void stopCpuDrawing()
 void renderCpuFrame(AppWindow& app, bool isShown)
 {
     MirrorSystem& ms = *app.ms;
+    if (gUserPictures != nullptr && gCpuRenderer != nullptr)
+        stepUserPictures(*gUserPictures, ms, gCpuRenderer);
     ms.advanceFrame(kDrawMirrored);
     PlatformPixels pixels;
     if (gCpuRenderer == nullptr || !platformFramePixels(app.hWnd, ms.viewWidth, ms.viewHeight, &pixels)) {
@@ -55,10 +58,10 @@ void renderCpuFrame(AppWindow& app, bool isShown)
     CpuFrame frame{pixels.pixels, pixels.width, pixels.height, pixels.stride};
     drawCpuFrame(*gCpuRenderer, ms, frame);
     if (gShowInfo && gOverlayGlyphs != nullptr) {
-        InfoLine lines[kNbrInfoLines];
-        formatInfoLines(ms, lines);
-        for (const InfoLine& line : lines)
-            drawCpuText(*gOverlayGlyphs, frame, line.x, line.y, line.text);
+        InfoLine lines[kMaxInfoLines];
+        const int count = formatInfoLines(ms, overlayPictureName(), lines);
+        for (int i = 0; i < count; ++i)
+            drawCpuText(*gOverlayGlyphs, frame, lines[i].x, lines[i].y, lines[i].text);
     }
     if (gRunOptions.showFps && gOverlayGlyphs != nullptr) {
         // Black a pixel down and right under white, as the GL bitmaps draw it.

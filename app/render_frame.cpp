@@ -6,15 +6,16 @@
 #include "app/overlay_font.h"
 #include "app/overlay_text.h"
 #include "app/run_options.h"
+#include "app/user_pictures.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
 
 #include <cstdio>
 
-void formatInfoLines(const MirrorSystem& ms, InfoLine (&lines)[kNbrInfoLines])
+int formatInfoLines(const MirrorSystem& ms, const char* pictureName, InfoLine (&lines)[kMaxInfoLines])
 {
-    for (int i = 0; i < kNbrInfoLines; ++i) {
+    for (int i = 0; i < kMaxInfoLines; ++i) {
         lines[i].x = 50.0f;
         lines[i].y = 80.0f + 20.0f * static_cast<float>(i);
     }
@@ -22,15 +23,28 @@ void formatInfoLines(const MirrorSystem& ms, InfoLine (&lines)[kNbrInfoLines])
     std::snprintf(lines[1].text, sizeof lines[1].text, "ms->nbrRef %d", ms.nbrRef);
     std::snprintf(lines[2].text, sizeof lines[2].text, "ms->angle %5.2f", static_cast<double>(ms.angle));
     std::snprintf(lines[3].text, sizeof lines[3].text, "ms->isPartial %d", static_cast<int>(ms.isPartial));
+    if (pictureName == nullptr)
+        return kNbrInfoLines;
+    std::snprintf(lines[4].text, sizeof lines[4].text, "picture %s", pictureName);
+    // The overlay's glyphs are ASCII's: other bytes of a name show as '?'.
+    for (char* c = lines[4].text; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < 32 || static_cast<unsigned char>(*c) > 126)
+            *c = '?';
+    return kMaxInfoLines;
+}
+
+const char* overlayPictureName()
+{
+    return gUserPictures != nullptr ? shownPictureName(*gUserPictures) : nullptr;
 }
 
 void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms)
 {
-    InfoLine lines[kNbrInfoLines];
-    formatInfoLines(ms, lines);
+    InfoLine lines[kMaxInfoLines];
+    const int count = formatInfoLines(ms, overlayPictureName(), lines);
     pushOverlayProjection();
-    for (const InfoLine& line : lines)
-        drawText(font, line.x, line.y, "%s", line.text);
+    for (int i = 0; i < count; ++i)
+        drawText(font, lines[i].x, lines[i].y, "%s", lines[i].text);
     popOverlayProjection();
 }
 
@@ -43,6 +57,8 @@ void drawFrameRate(const OverlayFont* font, const MirrorSystem& ms)
 // The picture of the next frame, in the back buffer.
 static void drawPicture(AppWindow& app)
 {
+    if (gUserPictures != nullptr)
+        stepUserPictures(*gUserPictures, *app.ms, nullptr);
     app.ms->drawFrame(kDrawMirrored);
     if (gShowInfo)
         drawInfoOverlay(gOverlayFont, *app.ms);

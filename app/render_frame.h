@@ -14,16 +14,23 @@ void renderFrame(AppWindow& app, void (*present)(PlatformWindow*));
 // for a window that is minimised or about to go.
 void renderUnshownFrame(AppWindow& app);
 
-// The four lines of the information overlay, each with the left end of its
-// baseline in the 640 x 480 overlay space, as every renderer prints them.
+// The lines of the information overlay, each with the left end of its
+// baseline in the 640 x 480 overlay space, as every renderer prints them:
+// the four of the kaleidoscope, and a fifth with the file name of the
+// user's picture when one is shown (pictureName, null when none). Returns
+// the number of lines.
 struct InfoLine {
     float x, y;
     char text[64];
 };
 constexpr int kNbrInfoLines = 4;
-void formatInfoLines(const MirrorSystem& ms, InfoLine (&lines)[kNbrInfoLines]);
+constexpr int kMaxInfoLines = kNbrInfoLines + 1;
+int formatInfoLines(const MirrorSystem& ms, const char* pictureName, InfoLine (&lines)[kMaxInfoLines]);
 
-// The four lines of the information overlay.
+// The picture's name for the overlay: the user's picture shown, or null.
+const char* overlayPictureName();
+
+// The lines of the information overlay.
 void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms);
 // The frame-rate readout, bottom left.
 void drawFrameRate(const OverlayFont* font, const MirrorSystem& ms);

@@ -7,12 +7,26 @@
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
 #include "app/run_options.h"
+#include "app/saver_image_settings.h"
+#include "app/user_pictures.h"
 #include "app/window_proc.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "platform/saver_window.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
+
+#include <random>
+#include <string>
+
+// --images, or else, unless --no-images, the folder XScreenSaver's own
+// settings choose for its image-using display modes.
+static std::string saverPicturePath()
+{
+    if (!gRunOptions.imagesPath.empty())
+        return gRunOptions.imagesPath;
+    return gRunOptions.refusesImages ? std::string() : userChosenImageFolder();
+}
 
 // Frames until told to stop; only the window's size and its end matter.
 static void pumpSaverMessages(AppWindow& app)
@@ -62,7 +76,13 @@ int runSaverMode(unsigned long windowId)
         if (gRunOptions.showFps && !app.isCpuDrawn)
             gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
         app.active = 1;
+        const std::string picturePath = saverPicturePath();
+        if (!picturePath.empty())
+            gUserPictures =
+                startUserPictures(picturePath, gRunOptions.imageSeconds, std::random_device{}(), app.isCpuDrawn);
         pumpSaverMessages(app);
+        stopUserPictures(gUserPictures);
+        gUserPictures = nullptr;
         delete gOverlayFont;
         gOverlayFont = nullptr;
         delete app.ms;

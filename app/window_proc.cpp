@@ -1,6 +1,7 @@
 #include "app/window_proc.h"
 
 #include "app/app_window.h"
+#include "app/user_pictures.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 
@@ -37,6 +38,9 @@ static void handleKeyDown(AppWindow& app, unsigned key)
         requestToggleFullScreen(app);
         break;
     default:
+        // A fresh set of sprites, and the next of the user's pictures.
+        if (key == VK_DOWN && gUserPictures != nullptr)
+            requestNextPicture(*gUserPictures);
         if (app.ms != nullptr)
             app.ms->handleKey(static_cast<int>(key));
         break;

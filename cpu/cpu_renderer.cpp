@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,11 @@ CpuRenderer* createCpuRenderer(int threads)
 void destroyCpuRenderer(CpuRenderer* r)
 {
     delete r;
+}
+
+void swapCpuPicture(CpuRenderer& r, MipTexture& picture)
+{
+    std::swap(r.textures.picture, picture);
 }
 
 static TextureSizes sizesOf(const CpuTextures& t)

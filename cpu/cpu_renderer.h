@@ -2,6 +2,7 @@
 
 #include "cpu/cpu_frame.h"
 
+struct MipTexture;
 struct MirrorSystem;
 struct OverlayGlyphs;
 
@@ -12,6 +13,11 @@ struct CpuRenderer;
 // no GL. Null on failure, with the reason on stderr.
 CpuRenderer* createCpuRenderer(int threads);
 void destroyCpuRenderer(CpuRenderer* r);
+
+// Exchanges the sprite picture's chain for another of the same size whose
+// alpha is the designed mask's (so the tiles' reach stays as measured):
+// between frames, without allocating; `picture` gets the one drawn so far.
+void swapCpuPicture(CpuRenderer& r, MipTexture& picture);
 
 // The frame that ms.advanceFrame(flags) left, as MirrorSystem::drawPicture
 // would draw it, into frame (frame size == ms.viewWidth x ms.viewHeight).

@@ -5,6 +5,7 @@
 // at a fixed rate, so the drift, the mode switch and the glides happen as
 // they would, and a sequence is that run's frames one after the other.
 #include "app/frame_clock.h"
+#include "app/user_pictures.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
@@ -35,7 +36,8 @@ static int usage()
 {
     std::fprintf(stderr,
                  "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps F]\n"
-                 "                       [--frames N] [--renderer gl|cpu] OUT\n"
+                 "                       [--frames N] [--renderer gl|cpu]\n"
+                 "                       [--images PATH [--image-seconds S]] OUT\n"
                  "  plays a run at F frames a second (default 24) and renders its frame at\n"
                  "  SECONDS after the start (default 30) and the N - 1 frames after it\n"
                  "  (default 1), at WxH pixels (default 960x540). OUT is\n"
@@ -43,7 +45,9 @@ static int usage()
                  "    NAME_%%04d.png    numbered PNGs, the first numbered 0\n"
                  "    NAME.y4m or -    a YUV4MPEG2 stream (4:2:0), to a file or standard output\n"
                  "  drawn by GL's designed passes (gl, the default) or by the CPU renderer\n"
-                 "  without GL (cpu)\n");
+                 "  without GL (cpu); with PATH, the sprites cut from that picture or from\n"
+                 "  the pictures of that folder, a new one every S seconds (default 60), as\n"
+                 "  the program shows them, each change waited for\n");
     return 2;
 }
 
@@ -52,6 +56,8 @@ struct Options {
     int width = 960, height = 540, fps = 24, frames = 1;
     bool isCpu = false;
     std::string out;
+    std::string images;
+    int imageSeconds = 60;
 };
 
 static bool parse(int argc, char** argv, Options& o)
@@ -69,6 +75,10 @@ static bool parse(int argc, char** argv, Options& o)
             o.fps = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--frames") == 0 && hasValue)
             o.frames = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--images") == 0 && hasValue)
+            o.images = argv[++i];
+        else if (std::strcmp(argv[i], "--image-seconds") == 0 && hasValue)
+            o.imageSeconds = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--renderer") == 0 && hasValue) {
             const char* name = argv[++i];
             if (std::strcmp(name, "gl") != 0 && std::strcmp(name, "cpu") != 0)
@@ -83,7 +93,7 @@ static bool parse(int argc, char** argv, Options& o)
     const bool isSequenceOut = isStreamPath(o.out) || isNumberedPath(o.out);
     return !o.out.empty() && o.seconds >= 0.0 && o.seconds < 1e6 && o.width >= 1 && o.height >= 1 &&
            o.width <= 8192 && o.height <= 8192 && o.fps >= 1 && o.fps <= 1000 && o.frames >= 1 &&
-           o.frames <= 1000000 && (o.frames == 1 || isSequenceOut);
+           o.frames <= 1000000 && (o.frames == 1 || isSequenceOut) && o.imageSeconds >= 5 && o.imageSeconds <= 3600;
 }
 
 // What draws: GL's passes into an offscreen context, or the CPU renderer
@@ -91,6 +101,7 @@ static bool parse(int argc, char** argv, Options& o)
 struct Drawing {
     OffscreenGL* gl = nullptr;
     CpuRenderer* cpu = nullptr;
+    UserPictures* pictures = nullptr;
     std::vector<std::uint32_t> pixels;
     std::vector<unsigned char> rows;
 };
@@ -101,6 +112,12 @@ struct Drawing {
 static void playRunFrame(Drawing& d, MirrorSystem& ms, std::int64_t f, int fps, bool isShown)
 {
     nowMs = f * 1000 / fps;
+    // The clock stands still while the loader works: every change shows
+    // at the frame it would on a machine of any speed.
+    if (d.pictures != nullptr) {
+        settleUserPictures(*d.pictures, 120.0);
+        stepUserPictures(*d.pictures, ms, d.cpu);
+    }
     if (d.cpu == nullptr) {
         ms.drawFrame(kDrawMirrored);
         return;
@@ -162,6 +179,8 @@ int main(int argc, char** argv)
     setClockSource({steppedCounter, steppedFrequency});
     setCalendarSource(chosenCalendar);
     auto* ms = new MirrorSystem(o.width, o.height, !o.isCpu);
+    if (!o.images.empty())
+        d.pictures = startUserPictures(o.images, o.imageSeconds, static_cast<unsigned>(runSeed), o.isCpu);
 
     // The frame nearest the time asked for; the run up to it as it would go.
     const std::int64_t first = std::llround(o.seconds * o.fps);
@@ -197,6 +216,7 @@ int main(int argc, char** argv)
                     o.out.c_str(), o.frames, o.frames == 1 ? "" : "s", firstTime, static_cast<long>(runSeed),
                     ms->isMirrored ? "mirrored" : "fly-through", static_cast<double>(ms->nbrReflections),
                     o.isCpu ? "cpu" : "gl");
+    stopUserPictures(d.pictures);
     delete ms;
     destroyCpuRenderer(d.cpu);
     if (d.gl != nullptr)
