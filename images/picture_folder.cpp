@@ -36,8 +36,10 @@ std::vector<fs::path> listPictures(const fs::path& path, std::vector<std::string
     std::vector<fs::path> pictures;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status)) {
-        notes.push_back(quoted(path) + ": " + (error ? error.message() : std::string("no such file or folder")));
+    if (status.type() == fs::file_type::not_found || error) {
+        notes.push_back(quoted(path) + ": " +
+                        (status.type() == fs::file_type::not_found ? std::string("no such file or folder")
+                                                                   : error.message()));
         return pictures;
     }
     if (!fs::is_directory(status)) {
