@@ -2,10 +2,12 @@
 
 #include "app/app_window.h"
 #include "app/program_icon.h"
+#include "app/window_proc.h"
 #include "platform/window.h"
 
 bool registerWindowClass(AppWindowClass& /*windowClass*/)
 {
+    platformSetWindowProc(windowProc);
     if (platformStartVideo())
         return true;
     platformMessageBox("RegisterClassEx Failed!", "Error");

@@ -72,6 +72,11 @@ bool windowProc(PlatformWindow* hWnd, unsigned message, std::uintptr_t wParam, s
         return true;
     case WM_KEYUP:
         return wParam < 256;
+    case WM_SYSCOMMAND: {
+        // Compared without the low four bits, which the system uses itself.
+        const unsigned command = static_cast<unsigned>(wParam) & kSystemCommandMask;
+        return command == SC_SCREENSAVE || command == SC_MONITORPOWER;
+    }
     case WM_TOGGLEFULLSCREEN:
         gFullScreen = gFullScreen != 1 ? 1 : 0;
         platformPostMessage(hWnd, WM_QUIT);

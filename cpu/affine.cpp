@@ -1,11 +1,12 @@
 #include "cpu/affine.h"
 
 #include <cmath>
+#include <numbers>
 
 Affine affineRotation(double degrees)
 {
     // In float, as glRotatef takes and GL composes it.
-    const float radians = static_cast<float>(degrees * (M_PI / 180.0));
+    const float radians = static_cast<float>(degrees * (std::numbers::pi / 180.0));
     const double c = std::cos(radians), s = std::sin(radians);
     return {c, -s, 0.0, s, c, 0.0};
 }

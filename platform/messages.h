@@ -11,8 +11,17 @@ enum : unsigned {
     WM_QUIT = 0x0012,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
+    WM_SYSCOMMAND = 0x0112,
     WM_USER = 0x0400,
 };
+
+// System commands (WM_SYSCOMMAND's wParam) the window refuses while it has
+// the focus. Windows keeps the low four bits of wParam for itself.
+enum : unsigned {
+    SC_SCREENSAVE = 0xF140,
+    SC_MONITORPOWER = 0xF170,
+};
+constexpr unsigned kSystemCommandMask = 0xFFF0;
 
 enum : unsigned {
     SIZE_RESTORED = 0,

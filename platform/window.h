@@ -49,6 +49,16 @@ bool platformMakeCurrent(PlatformWindow* window, PlatformContext* context);
 void platformDeleteContext(PlatformContext* context);
 void platformSwapBuffers(PlatformWindow* window);
 
+// The program's window procedure: true when it handled the message, false
+// for the system's default handling. Where the window system sends a window
+// messages itself (on Windows: sizes, closing, system commands, keys during
+// a move), they come to it at once; without one they wait in the queue for
+// platformPeekMessage with the rest. SDL sends nothing: its events all come
+// through platformPeekMessage.
+using PlatformWindowProc = bool (*)(PlatformWindow* window, unsigned message, std::uintptr_t wParam,
+                                    std::intptr_t lParam);
+void platformSetWindowProc(PlatformWindowProc proc);
+
 // Removes the next message for the window, or false when none is waiting.
 bool platformPeekMessage(PlatformWindow* window, PlatformMessage* message);
 // Blocks until a message arrives.
@@ -61,7 +71,8 @@ void platformPostMessage(PlatformWindow* window, unsigned message);
 // and the failed start has already told why.
 void platformMessageBox(const char* text, const char* caption);
 
-// Logical pixels per inch for text: the X resource Xft.dpi where set, else 96.
+// Logical pixels per inch for text: on X the resource Xft.dpi where set,
+// else 96; on Windows that of the monitor the window is on.
 int platformVerticalDpi();
 
 std::int64_t platformCounter();

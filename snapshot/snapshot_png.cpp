@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 static void setText(png_text& entry, int compression, const char* key, const char* text)
 {
@@ -34,13 +35,41 @@ static void countRow(png_structp png, png_uint_32, int)
         rowsDone->fetch_add(1, std::memory_order_relaxed);
 }
 
+// The encoded file, grown in memory as libpng hands it out.
+struct MemoryFile {
+    unsigned char* data;
+    std::size_t size, capacity;
+};
+
+static void writeBytes(png_structp png, png_bytep bytes, png_size_t length)
+{
+    auto* file = static_cast<MemoryFile*>(png_get_io_ptr(png));
+    if (length > file->capacity - file->size) {
+        std::size_t capacity = file->capacity > 0 ? file->capacity : 64 * 1024;
+        while (capacity - file->size < length)
+            capacity *= 2;
+        auto* grown = static_cast<unsigned char*>(std::realloc(file->data, capacity));
+        if (grown == nullptr) {
+            auto* encoding = static_cast<Encoding*>(png_get_error_ptr(png));
+            std::snprintf(encoding->failure, kEncodeFailureSize, "out of memory for the encoded file");
+            png_longjmp(png, 1);
+        }
+        file->data = grown;
+        file->capacity = capacity;
+    }
+    std::memcpy(file->data + file->size, bytes, length);
+    file->size += length;
+}
+
+static void flushNothing(png_structp) {}
+
 // A warning does not stop the snapshot; were it told, a snapshot that
 // then fails would take more than its one line.
 static void dropWarning(png_structp, png_const_charp) {}
 
 // Everything libpng touches lives in the caller's frame, so nothing needs a
 // destructor between the recovery point and a long jump back to it.
-static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, int width, int height,
+static bool encodeTo(MemoryFile* out, const char* title, unsigned char** rows, int width, int height,
                      char (&failure)[kEncodeFailureSize], std::atomic<long>* rowsDone)
 {
     Encoding encoding{failure, rowsDone};
@@ -59,7 +88,7 @@ static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, in
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, out, nullptr, nullptr);
+    png_set_write_fn(png, out, writeBytes, flushNothing);
     png_set_write_status_fn(png, countRow);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
@@ -78,26 +107,14 @@ static bool encodeTo(std::FILE* out, const char* title, unsigned char** rows, in
 bool encodeSnapshotPng(const char* title, unsigned char** rows, int width, int height, unsigned char** data,
                        std::size_t* size, char (&failure)[kEncodeFailureSize], std::atomic<long>* rowsDone)
 {
-    // libpng writes with its own standard-stream writer, but into memory: the
-    // file itself is written afterwards, where every failure can be told once.
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* out = open_memstream(&buffer, &length);
-    if (out == nullptr) {
-        std::snprintf(failure, sizeof failure, "out of memory for the encoded file");
+    // Into memory: the file itself is written afterwards, where every
+    // failure can be told once.
+    MemoryFile out{nullptr, 0, 0};
+    if (!encodeTo(&out, title, rows, width, height, failure, rowsDone)) {
+        std::free(out.data);
         return false;
     }
-    const bool isEncoded = encodeTo(out, title, rows, width, height, failure, rowsDone);
-    // A stream that could not grow fails its writes, which libpng has told
-    // already, or its last flush here.
-    const bool isClosed = std::fclose(out) == 0;
-    if (isEncoded && !isClosed)
-        std::snprintf(failure, sizeof failure, "out of memory for the encoded file");
-    if (!isEncoded || !isClosed) {
-        std::free(buffer);
-        return false;
-    }
-    *data = reinterpret_cast<unsigned char*>(buffer);
-    *size = length;
+    *data = out.data;
+    *size = out.size;
     return true;
 }

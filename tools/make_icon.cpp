@@ -2,10 +2,14 @@
 // of the lower-right quarter, with the mask as its alpha, scaled to a side
 // (the window's icon is cut the same way, by the program).
 //   tamberlo-make-icon PICTURE.jpg MASK.jpg SIDE OUT.png
+//   tamberlo-make-icon PICTURE.jpg MASK.jpg SIDE OUT.ico
+// An .ico holds the sizes Windows shows, 16 to 256 pixels but none larger
+// than SIDE, each cut afresh and stored as a PNG.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -49,29 +53,88 @@ static bool decodeJpeg(const char* path, Decoded& out)
     return true;
 }
 
-static bool writeRgbaPng(const char* path, const std::vector<unsigned char>& rgba, int side)
+static void appendBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+static void flushNothing(png_structp) {}
+
+static bool encodeRgbaPng(const std::vector<unsigned char>& rgba, int side, std::vector<unsigned char>& out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < side; ++y)
+        png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * side * 4]));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+static void putLittle(std::vector<unsigned char>& out, unsigned value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// The icon directory, one entry a size, then the images.
+static bool encodeIco(const unsigned char* picture, int width, int height, int side, std::vector<unsigned char>& out)
+{
+    static const int kSides[] = {16, 24, 32, 48, 64, 128, 256};
+    std::vector<std::vector<unsigned char>> images;
+    std::vector<int> sides;
+    for (int s : kSides) {
+        if (s > side)
+            continue;
+        images.emplace_back();
+        if (!encodeRgbaPng(cutIcon(picture, width, height, s), s, images.back()))
+            return false;
+        sides.push_back(s);
+    }
+    putLittle(out, 0, 2);
+    putLittle(out, 1, 2);  // an icon, not a cursor
+    putLittle(out, static_cast<unsigned>(images.size()), 2);
+    unsigned offset = 6 + 16 * static_cast<unsigned>(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        out.push_back(static_cast<unsigned char>(sides[i] & 0xFF));  // 256 is written as 0
+        out.push_back(static_cast<unsigned char>(sides[i] & 0xFF));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        putLittle(out, 1, 2);   // planes
+        putLittle(out, 32, 2);  // bits a pixel
+        putLittle(out, static_cast<unsigned>(images[i].size()), 4);
+        putLittle(out, offset, 4);
+        offset += static_cast<unsigned>(images[i].size());
+    }
+    for (const std::vector<unsigned char>& image : images)
+        out.insert(out.end(), image.begin(), image.end());
+    return !images.empty();
+}
+
+static bool writeFile(const char* path, const std::vector<unsigned char>& bytes)
 {
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) {
         std::perror(path);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
-    for (int y = 0; y < side; ++y)
-        png_write_row(png, &rgba[static_cast<size_t>(y) * side * 4]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    const bool isWritten = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && isWritten;
+}
+
+static bool endsWith(const char* text, const char* end)
+{
+    const size_t length = std::strlen(text), endLength = std::strlen(end);
+    return length >= endLength && std::strcmp(text + length - endLength, end) == 0;
 }
 
 int main(int argc, char** argv)
@@ -95,6 +158,9 @@ int main(int argc, char** argv)
             joined[i * 4 + c] = picture.samples[i * 3 + c];
         joined[i * 4 + 3] = mask.samples[i];
     }
-    const std::vector<unsigned char> rgba = cutIcon(joined.data(), picture.width, picture.height, side);
-    return writeRgbaPng(argv[4], rgba, side) ? 0 : 1;
+    std::vector<unsigned char> bytes;
+    const bool isEncoded = endsWith(argv[4], ".ico")
+                               ? encodeIco(joined.data(), picture.width, picture.height, side, bytes)
+                               : encodeRgbaPng(cutIcon(joined.data(), picture.width, picture.height, side), side, bytes);
+    return isEncoded && writeFile(argv[4], bytes) ? 0 : 1;
 }

@@ -139,3 +139,9 @@ void platformPostMessage(PlatformWindow* window, unsigned message)
     event.user.code = static_cast<Sint32>(message);
     SDL_PushEvent(&event);
 }
+
+void platformSetWindowProc(PlatformWindowProc /*proc*/)
+{
+    // Every event comes through platformPeekMessage; the pump hands each to
+    // the program's procedure itself.
+}
