@@ -21,8 +21,10 @@ bool parseRendererChoice(const char* name, RendererChoice* choice)
 bool isSoftwareRasteriser(const char* glRenderer)
 {
     // Mesa names them first: "llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe";
-    // "Software Rasterizer" is the old swrast's.
-    static const char* const kSoftware[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
+    // "Software Rasterizer" is the old swrast's. "GDI Generic" is Windows'
+    // own OpenGL 1.1, all that a machine without a GPU driver (a virtual
+    // machine, a remote desktop) has.
+    static const char* const kSoftware[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic"};
     if (glRenderer == nullptr)
         return false;
     for (const char* name : kSoftware)

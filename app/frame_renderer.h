@@ -12,7 +12,8 @@ enum class RendererChoice { Auto, Gl, Cpu };
 // "auto", "gl" or "cpu"; false for anything else.
 bool parseRendererChoice(const char* name, RendererChoice* choice);
 
-// Mesa's software rasterisers, told by their GL_RENDERER string.
+// Mesa's software rasterisers and Windows' GDI Generic, told by their
+// GL_RENDERER string.
 bool isSoftwareRasteriser(const char* glRenderer);
 
 // The one place that decides. glRenderer is the GL_RENDERER of the GL the

@@ -41,6 +41,7 @@ TEST(RendererChoice, AutoTakesTheCpuOnlyForSoftwareRasterisers)
         {"softpipe", RendererKind::Cpu},
         {"Software Rasterizer", RendererKind::Cpu},
         {"swrast", RendererKind::Cpu},
+        {"GDI Generic", RendererKind::Cpu},
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", RendererKind::Gl},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RendererKind::Gl},
         {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", RendererKind::Gl},
