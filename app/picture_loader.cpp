@@ -58,6 +58,8 @@ bool PictureLoader::take(PictureStep& step)
         return false;
     std::swap(ready_, step);
     isFull_ = false;
+    // A loader waiting to hand over its next step is at work again now.
+    isWorking_ = isPublishing_;
     lock.unlock();
     changed_.notify_all();
     return true;
@@ -140,8 +142,10 @@ bool PictureLoader::publish(PictureStep& step)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     isWorking_ = false;
+    isPublishing_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] { return isStopping_ || !isFull_; });
+    isPublishing_ = false;
     if (isStopping_)
         return false;
     std::swap(ready_, step);

@@ -79,6 +79,7 @@ private:
     bool isStopping_ = false;
     bool isExhausted_ = false;
     bool isFull_ = false;     // `ready_` holds a step not yet taken
+    bool isPublishing_ = false; // a step waits for `ready_` to be taken
     std::int64_t requestTicks_ = 0;
     PictureStep ready_;
     std::thread thread_;

@@ -3,15 +3,18 @@
 #include "app/overlay_font.h"
 #include "platform/overlay_glyphs.h"
 #include "app/render_frame.h"
+#include "app/user_pictures.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 #include "platform/offscreen_gl.h"
 #include "support/frame_player.h"
+#include "picture_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +123,58 @@ TEST_P(CpuAgreement, DrawsThePictureOfTheDesignedPasses)
         EXPECT_LE(a.largestOffSeam, kLargestFilterDifference)
             << "first beyond 4 at " << a.firstOffSeamX << ", " << a.firstOffSeamY;
     }
+}
+
+// Plays a run's picture change through to its last step on ms's clock,
+// each step waited for, then puts the clock back.
+void showWholeChange(UserPictures& pictures, MirrorSystem& ms, CpuRenderer* cpu)
+{
+    const float now = ms.curTime;
+    for (int k = 0; k < 40; ++k) {
+        ASSERT_TRUE(settleUserPictures(pictures, 60.0));
+        stepUserPictures(pictures, ms, cpu);
+        ms.curTime += 0.125f;
+    }
+    ms.curTime = now;
+    ASSERT_NE(shownPictureName(pictures), nullptr);
+}
+
+TEST_P(CpuAgreement, DrawsTheUsersPictureAsTheDesignedPassesDo)
+{
+    const int width = GetParam().width, height = GetParam().height;
+    char folder[] = "/tmp/tamberlo-agreement-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string photo = std::string(folder) + "/lake.jpg";
+    ASSERT_TRUE(writeBytes(photo, jpegOf(scenicPicture(1600, 1200, 3), 90)));
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
+    CpuFrame frame{pixels.data(), width, height, width};
+    for (const Moment& moment : {kMoments[3], kMoments[6], kMoments[1]}) {
+        SCOPED_TRACE(moment.name);
+        auto glMs = playTo(moment, width, height);
+        // The same seed: the same regions of the photo in both.
+        UserPictures* forGl = startUserPictures(photo, 60, 77, false);
+        UserPictures* forCpu = startUserPictures(photo, 60, 77, true);
+        showWholeChange(*forGl, *glMs, nullptr);
+        showWholeChange(*forCpu, *glMs, renderer);
+        glMs->drawPicture();
+        drawCpuFrame(*renderer, *glMs, frame);
+        stopUserPictures(forGl);
+        stopUserPictures(forCpu);
+        const Pixels reference = readBackBuffer(width, height);
+        const Agreement a = compareFrames(reference, bottomUpRgb(frame), width, height, *glMs);
+        std::printf("%dx%d %-18s with a photo: mean %.3f/255, within 4: %.5f, beyond: %d (off seams %d, largest %d)\n",
+                    width, height, moment.name.c_str(), a.meanDifference, a.withinTolerance, a.beyondTolerance,
+                    a.offSeam, a.largestOffSeam);
+        EXPECT_LE(a.meanDifference, 0.5);
+        EXPECT_GE(a.withinTolerance, 0.999);
+        EXPECT_LE(a.largestOffSeam, kLargestFilterDifference)
+            << "first beyond 4 at " << a.firstOffSeamX << ", " << a.firstOffSeamY;
+        // And the photo is what both show: the designed picture differs.
+        auto designed = playTo(moment, width, height);
+        designed->drawPicture();
+        EXPECT_GT(largestDifference(readBackBuffer(width, height), reference), 64) << "the photo does not show";
+    }
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CpuAgreement, ::testing::Values(Size{1920, 1080}, Size{256, 144}),

@@ -41,3 +41,9 @@ Bytes pngClaiming(const Bytes& png, std::uint32_t width, std::uint32_t height);
 
 // Writes bytes to a file; false on failure.
 bool writeBytes(const std::string& path, const Bytes& bytes);
+
+// A photograph-like picture made of our own: a sky with a low sun, ranges
+// of hills fading into the haze, a lake that mirrors them, a meadow and a
+// few trees, textured with value noise. `seed` varies the land; with
+// hasTree, a tall tree stands in front (for a portrait-shaped picture).
+TestPicture scenicPicture(int width, int height, unsigned seed, bool hasTree = false);
