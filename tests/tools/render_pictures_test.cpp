@@ -130,9 +130,11 @@ TEST_F(RenderPictures, AFolderShowsEachPictureInTurnWithoutRepeats)
                 which = c;
         }
         ASSERT_GE(shares[which], 0.001) << "no picture's colour at " << seconds << " s:" << listed;
-        for (int c = 0; c < 3; ++c)
-            if (c != which)
+        for (int c = 0; c < 3; ++c) {
+            if (c != which) {
                 EXPECT_LE(shares[c], shares[which] / 20) << "two pictures at once at " << seconds << " s:" << listed;
+            }
+        }
         shown.push_back(which);
     }
     // All three in the first round, and the next round does not begin with the last.
