@@ -1,6 +1,7 @@
 #!/bin/bash
-# Installs the Debian packages that are missing for running (run) or for
-# building and testing (test). Needs root, as apt-get does.
+# Installs the Debian packages that are missing for running (run), for the
+# Windows build (windows: scripts/windows.sh) or for building and testing
+# everything (test). Needs root, as apt-get does.
 set -euo pipefail
 
 run_packages=(
@@ -16,11 +17,21 @@ test_packages=(
     dpkg-dev groff-base man-db bsdextrautils openbox x11-xserver-utils x11-utils lintian libxml2-utils
     sway grim wtype ffmpeg xscreensaver xscreensaver-gl xsecurelock xserver-xephyr dbus-daemon libdbus-1-dev stress-ng procps
 )
+# The cross compilers, what builds Debian's sources of the libraries
+# (scripts/windows-libraries.sh: the Linux ones above give the versions),
+# the installer's maker, and Wine to run it all.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    libz-mingw-w64-dev nasm ninja-build dpkg-dev autoconf automake libtool autopoint
+    libgtest-dev libbenchmark-dev libexif-dev
+    nsis zip wine wine64 xvfb xauth xdotool
+)
 
 packages=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+test) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+windows) packages+=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,24 @@
+#!/bin/bash
+# Installs what is missing and builds Tamberlo for 64-bit Windows into
+# build-windows/: the libraries from Debian's sources (kept in
+# ~/.cache/tamberlo-windows, see scripts/windows-libraries.sh), the
+# programs, the unit tests, and the Wine harness's probe.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+jobs=${JOBS:-8}
+
+scripts/deps.sh windows
+libraries=$(scripts/windows-libraries.sh)
+
+cmake -S tests/wine/probe -B build-windows/wine-probe -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+cmake --build build-windows/wine-probe -j"$jobs"
+
+if [ ! -f platform/win32/CMakeLists.txt ]; then
+    echo "windows.sh: platform/win32 is not there yet; built the libraries and the probe only" >&2
+    exit 0
+fi
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DTAMBERLO_WINDOWS_LIBRARIES="$libraries" -DTAMBERLO_BENCH=OFF >/dev/null
+cmake --build build-windows -j"$jobs"
