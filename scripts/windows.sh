@@ -15,10 +15,6 @@ libraries=$(scripts/windows-libraries.sh)
 cmake -S tests/wine/probe -B build-windows/wine-probe -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-windows/wine-probe -j"$jobs"
 
-if [ ! -f platform/win32/CMakeLists.txt ]; then
-    echo "windows.sh: platform/win32 is not there yet; built the libraries and the probe only" >&2
-    exit 0
-fi
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DTAMBERLO_WINDOWS_LIBRARIES="$libraries" -DTAMBERLO_BENCH=OFF >/dev/null
 cmake --build build-windows -j"$jobs"
