@@ -205,7 +205,7 @@ std::string UnprivilegedHome::text(const std::string& name) const
     return text.str();
 }
 
-pid_t UnprivilegedHome::startXScreenSaver(const std::string& options)
+pid_t UnprivilegedHome::startXScreenSaver(const std::string& options, const std::string& settings)
 {
     write(".xscreensaver",
           "mode: one\n"
@@ -216,7 +216,8 @@ pid_t UnprivilegedHome::startXScreenSaver(const std::string& options)
           "unfade: False\n"
           "dpmsEnabled: False\n"
           "timeout: 0:30:00\n"
-          "cycle: 0:00:00\n"
+          "cycle: 0:00:00\n" +
+          settings +
           "programs: \\\n"
           "  GL: " + program_ + " " + options + " \\n\n");
     const pid_t daemon = start({"xscreensaver", "--no-splash", "--verbose"}, {}, "xscreensaver.log");

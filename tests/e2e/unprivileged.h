@@ -32,8 +32,9 @@ public:
     std::string text(const std::string& name) const;
     // Starts XScreenSaver so, its one display mode the program under test
     // with `options`, and waits until it answers commands. Its pid, or 0 if
-    // it never answered; it logs to xscreensaver.log.
-    pid_t startXScreenSaver(const std::string& options);
+    // it never answered; it logs to xscreensaver.log. `settings` are more
+    // lines of its ~/.xscreensaver.
+    pid_t startXScreenSaver(const std::string& options, const std::string& settings = "");
 
 private:
     std::string copyIn(const std::string& file);
