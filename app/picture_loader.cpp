@@ -100,7 +100,9 @@ static bool designedPicture(std::vector<std::uint8_t>& rgba, std::vector<std::ui
 bool PictureLoader::nextPicture(std::vector<std::uint8_t>& rgba, std::string& name, std::int64_t& decodeTicks,
                                 std::int64_t& cutTicks)
 {
-    for (std::size_t tries = 0; tries < files_.size(); ++tries) {
+    // Each turn either shows a picture, finds a new bad one or passes over a
+    // known one; a round holds at least one not known to be bad.
+    while (nbrBad_ < files_.size()) {
         if (next_ >= order_.size()) {
             std::shuffle(order_.begin(), order_.end(), random_);
             // A new round never starts with the picture just shown.
@@ -124,6 +126,7 @@ bool PictureLoader::nextPicture(std::vector<std::uint8_t>& rgba, std::string& na
         if (!ok) {
             std::fprintf(stderr, "tamberlo: passed over '%s': %s\n", files_[index].c_str(), why.c_str());
             isBad_[index] = true;
+            ++nbrBad_;
             continue;
         }
         const std::int64_t cutStart = nowTicks();

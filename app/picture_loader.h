@@ -68,6 +68,7 @@ private:
     std::vector<std::string> files_;
     std::vector<int> order_;
     std::vector<bool> isBad_;
+    std::size_t nbrBad_ = 0;
     std::size_t next_ = 0;
     int lastShown_ = -1;
     std::vector<std::uint8_t> mask_;
