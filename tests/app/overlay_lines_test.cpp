@@ -5,9 +5,11 @@
 #include "platform/sdl/font_match.h"
 #include "app/overlay_font.h"
 #include "app/render_frame.h"
+#include "app/user_pictures.h"
 #include "mirror/mirror_system.h"
 #include "platform/offscreen_gl.h"
 #include "platform/window.h"
+#include "picture_fixtures.h"
 
 #include <GL/gl.h>
 #include <ft2build.h>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +102,7 @@ protected:
 
     // The lines as FreeType renders them, each glyph's bitmap placed at the
     // pen by its left and top bearings, the pen moving on by the advance.
-    Mask expected(const Line (&lines)[4])
+    Mask expected(const std::vector<Line>& lines)
     {
         Mask mask(kWidth * kHeight);
         for (const Line& line : lines) {
@@ -137,7 +140,7 @@ TEST_F(OverlayLines, FourLinesInPlaceUprightAndWordedAsTheStateSays)
 {
     const struct {
         float angle;
-        Line lines[4];
+        std::vector<Line> lines;
     } cases[] = {
         {15.0f,
          {{80.0f, "nbrReflections 24.00"}, {100.0f, "ms->nbrRef 24"}, {120.0f, "ms->angle 15.00"},
@@ -159,6 +162,36 @@ TEST_F(OverlayLines, FourLinesInPlaceUprightAndWordedAsTheStateSays)
         ASSERT_GT(lit, 300) << "the lines hold hardly a glyph";
         EXPECT_EQ(wrong, 0) << "pixels that differ from FreeType's bitmaps of the lines, of " << lit << " lit";
     }
+}
+
+TEST_F(OverlayLines, AFifthLineNamesTheUsersPictureWhileOneShows)
+{
+    // A user's picture with a name beyond ASCII.
+    char folder[] = "/tmp/tamberlo-overlay-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string photo = std::string(folder) + "/holiday in Gr\xc3\xa8" "ce.jpg";
+    ASSERT_TRUE(writeBytes(photo, jpegOf(onePicture(400, 300, {90, 160, 220}))));
+    ms->setAngle(15.0f);
+    const std::vector<Line> designed = {{80.0f, "nbrReflections 24.00"}, {100.0f, "ms->nbrRef 24"},
+                                        {120.0f, "ms->angle 15.00"}, {140.0f, "ms->isPartial 0"}};
+    std::vector<Line> withPicture = designed;
+    // The overlay's glyphs are ASCII's: the name's other bytes show as '?'.
+    withPicture.push_back({160.0f, "picture holiday in Gr??ce.jpg"});
+    gUserPictures = startUserPictures(photo, 60, 1, false);
+    EXPECT_EQ(drawn(), expected(designed)) << "a fifth line before any picture shows";
+    for (int k = 0; k < 20 && shownPictureName(*gUserPictures) == nullptr; ++k) {
+        ASSERT_TRUE(settleUserPictures(*gUserPictures, 60.0));
+        stepUserPictures(*gUserPictures, *ms, nullptr);
+    }
+    ASSERT_NE(shownPictureName(*gUserPictures), nullptr);
+    const Mask shown = drawn(), wanted = expected(withPicture);
+    int wrong = 0;
+    for (size_t p = 0; p < shown.size(); ++p)
+        wrong += shown[p] != wanted[p];
+    EXPECT_EQ(wrong, 0) << "pixels that differ from FreeType's bitmaps of the five lines";
+    stopUserPictures(gUserPictures);
+    gUserPictures = nullptr;
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 }  // namespace
