@@ -29,4 +29,7 @@ void platformPresentPixels(PlatformWindow* window)
     SetDIBitsToDevice(window->hdc, 0, 0, static_cast<DWORD>(window->frameWidth),
                       static_cast<DWORD>(window->frameHeight), 0, 0, 0, static_cast<UINT>(window->frameHeight),
                       window->frame.data(), &info, DIB_RGB_COLORS);
+    // GDI may hold drawing back in a batch of the thread's; the frame is to
+    // be seen now, not when the thread next waits for messages.
+    GdiFlush();
 }
