@@ -14,6 +14,8 @@ libraries=$(scripts/windows-libraries.sh)
 
 cmake -S tests/wine/probe -B build-windows/wine-probe -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-windows/wine-probe -j"$jobs"
+cmake -S tests/wine/system_command -B build-windows/wine-system-command -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+cmake --build build-windows/wine-system-command -j"$jobs"
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DTAMBERLO_WINDOWS_LIBRARIES="$libraries" -DTAMBERLO_BENCH=OFF >/dev/null

@@ -1,0 +1,265 @@
+// tamberlo.exe under Wine, driven as a user drives it: the picture on the
+// screen, the keys, the framed window, the overlay, snapshots (also into a
+// folder with a name in other scripts) and the refused screen saver.
+#include "../snapshot/png_file.h"
+#include "screen_shots.h"
+#include "wine_test.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string desktopProgram()
+{
+    return windowsBuildFile("tamberlo.exe");
+}
+
+std::string systemCommandHelper()
+{
+    return windowsBuildFile("wine-system-command/system_command.exe");
+}
+
+// Distinct colours among a sample of the screen: a drawn kaleidoscope has
+// hundreds, an empty or one-colour window a handful.
+int distinctColours(const Pixels& shot)
+{
+    std::set<unsigned> colours;
+    for (int y = 0; y < shot.height; y += 7)
+        for (int x = 0; x < shot.width; x += 7) {
+            const unsigned char* p = shot.at(x, y);
+            colours.insert(static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2]);
+        }
+    return static_cast<int>(colours.size());
+}
+
+// Pixels of exactly the overlay text's colour (0.5, 0.5, 0.75: 128, 128,
+// 191) in the overlay's corner: overlay space is 640 x 480 over the whole
+// view, and the lines start at x 50 with baselines from y 80 to 140. The
+// colour stays current after the overlay, as designed, and tints the next
+// frame's picture; the tinted pixels come near it, the text's are it.
+long overlayPixels(const Pixels& shot)
+{
+    long found = 0;
+    for (int y = shot.height * 55 / 480; y < shot.height * 150 / 480; ++y)
+        for (int x = shot.width * 40 / 640; x < shot.width * 400 / 640; ++x) {
+            const unsigned char* p = shot.at(x, y);
+            found += p[0] == 128 && p[1] == 128 && p[2] == 191;
+        }
+    return found;
+}
+
+class DesktopProgram : public WineTest {
+protected:
+    // Starts tamberlo.exe in folder (empty: a fresh one) and waits for its
+    // full-screen window and a picture in it that moves.
+    Window start(const std::vector<std::string>& arguments, const std::string& folder = {})
+    {
+        if (!fs::exists(desktopProgram())) {
+            ADD_FAILURE() << desktopProgram() << " is missing: scripts/windows.sh builds it";
+            return 0;
+        }
+        program = std::make_unique<WineProgram>(*prefix, desktopProgram(), arguments, folder);
+        const Window window = screen.waitForWindow("Tamberlo", kWineStartSeconds);
+        EXPECT_NE(window, 0u) << program->errorOutput();
+        if (window == 0)
+            return 0;
+        Pixels first;
+        const bool isDrawn = waitUntil(kFirstPictureSeconds, [&] {
+            first = screenPixels();
+            return distinctColours(first) > 200;
+        });
+        EXPECT_TRUE(isDrawn) << "no picture: " << distinctColours(first) << " colours\n" << program->errorOutput();
+        const bool moves = waitUntil(30.0, [&] { return screenPixels().rgb != first.rgb; });
+        EXPECT_TRUE(moves) << "the picture stands still";
+        return isDrawn && moves ? window : 0;
+    }
+
+    // Esc, and the exit status it gives.
+    int endWithEscape(Window window)
+    {
+        screen.key(window, "Escape");
+        int status = -1;
+        EXPECT_TRUE(program->waitForExit(60.0, &status)) << "still running after Esc";
+        return status;
+    }
+
+    std::unique_ptr<WineProgram> program;
+};
+
+class DesktopProgramRenderer : public DesktopProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DesktopProgramRenderer, DrawsFullScreenAndEscEndsItWithZero)
+{
+    const Window window = start({"--renderer", GetParam()});
+    ASSERT_NE(window, 0u);
+    const WindowGeometry area = screen.geometry(window);
+    EXPECT_EQ(area.x, 0);
+    EXPECT_EQ(area.y, 0);
+    EXPECT_EQ(area.width, screen.width());
+    EXPECT_EQ(area.height, screen.height());
+    EXPECT_EQ(endWithEscape(window), 0) << program->errorOutput();
+    EXPECT_TRUE(screen.waitForWindowGone(window, 30.0));
+}
+
+TEST_P(DesktopProgramRenderer, TShowsTheOverlayAndTAgainHidesIt)
+{
+    const Window window = start({"--renderer", GetParam()});
+    ASSERT_NE(window, 0u);
+    const long before = overlayPixels(screenPixels());
+    screen.key(window, "t");
+    // The four lines at 12 points and 96 DPI are some 1100 pixels.
+    long shown = 0;
+    EXPECT_TRUE(waitUntil(30.0, [&] { return (shown = overlayPixels(screenPixels())) > before + 700; }))
+        << before << " overlay-coloured pixels before T, " << shown << " after";
+    screen.key(window, "t");
+    long hidden = shown;
+    EXPECT_TRUE(waitUntil(30.0, [&] { return (hidden = overlayPixels(screenPixels())) < before + 100; }))
+        << hidden << " overlay-coloured pixels after the second T";
+    std::printf("overlay-coloured pixels: %ld before T, %ld shown, %ld hidden again\n", before, shown, hidden);
+    EXPECT_EQ(endWithEscape(window), 0) << program->errorOutput();
+}
+
+TEST_P(DesktopProgramRenderer, F1GivesTheFramedWindowAndF1AgainFullScreen)
+{
+    const Window window = start({"--renderer", GetParam()});
+    ASSERT_NE(window, 0u);
+    const Window framed = screen.toggleFullScreen(window, kWineStartSeconds);
+    ASSERT_NE(framed, 0u) << program->errorOutput();
+    const WindowGeometry frame = screen.geometry(framed);
+    // 8 pixels narrower and 64 shorter than the desktop, below its frame.
+    EXPECT_EQ(frame.width, screen.width() - 8);
+    EXPECT_EQ(frame.height, screen.height() - 64);
+    EXPECT_GT(frame.y, 0) << "no title bar above the client area";
+    EXPECT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return distinctColours(windowPixels(framed)) > 200; }))
+        << "nothing drawn in the framed window";
+    const Window full = screen.toggleFullScreen(framed, kWineStartSeconds);
+    ASSERT_NE(full, 0u) << program->errorOutput();
+    const WindowGeometry area = screen.geometry(full);
+    EXPECT_EQ(area.x, 0);
+    EXPECT_EQ(area.y, 0);
+    EXPECT_EQ(area.width, screen.width());
+    EXPECT_EQ(area.height, screen.height());
+    EXPECT_EQ(endWithEscape(full), 0) << program->errorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DesktopProgramRenderer, ::testing::Values("gl", "cpu"));
+
+struct SnapshotCase {
+    const char* name;
+    const char* renderer;
+    const char* folder;
+    // Mean difference per channel from the nearest screen; the CPU's frame
+    // reaches the screen as it is.
+    double allowedDifference;
+};
+
+class DesktopProgramSnapshot : public DesktopProgram, public ::testing::WithParamInterface<SnapshotCase> {};
+
+TEST_P(DesktopProgramSnapshot, PWritesThePictureOnScreenIntoTheWorkingFolder)
+{
+    const SnapshotCase& c = GetParam();
+    const fs::path folder = fs::temp_directory_path() / ("tamberlo-wine-" + std::to_string(getpid())) / c.folder;
+    fs::create_directories(folder);
+    // Five frames a second: each stays up long enough for the shots.
+    const Window window = start({"--renderer", c.renderer, "--delay", "200000"}, folder.string());
+    ASSERT_NE(window, 0u);
+    char name[64];
+    std::snprintf(name, sizeof name, "snap_%03d_x_%03d_1.png", screen.width(), screen.height());
+    const fs::path file = folder / name;
+    ScreenShots shots;
+    ASSERT_TRUE(waitUntil(10.0, [&] { return shots.taken() > 0; })) << "no screenshot";
+    screen.key(window, "p");
+    const bool isSaved = waitUntil(kSnapshotSeconds, [&] { return fs::exists(file); });
+    // The frame is shown once its snapshot has been handed over: a second
+    // of screens after the file is there (five frames) holds it.
+    const int takenWhenSaved = shots.taken();
+    pauseFor(1.0);
+    waitUntil(10.0, [&] { return shots.taken() >= takenWhenSaved + 10; });
+    shots.stop();
+    ASSERT_TRUE(isSaved) << file << "\n" << program->errorOutput();
+    EXPECT_EQ(endWithEscape(window), 0) << program->errorOutput();
+
+    const PngFile png = readPng(file.string());
+    ASSERT_TRUE(png.isRead) << png.error;
+    ASSERT_EQ(static_cast<int>(png.width), screen.width());
+    ASSERT_EQ(static_cast<int>(png.height), screen.height());
+    double nearest = 1e9;
+    for (const std::vector<unsigned char>& shot : shots.pictures())
+        nearest = std::min(nearest, meanDifference(png.rgb, shot));
+    std::printf("%zu different screens; the nearest %.3f from the snapshot\n", shots.pictures().size(), nearest);
+    EXPECT_LE(nearest, c.allowedDifference) << "no screen showed the saved frame";
+    // Nothing but the snapshot: its temporary file is gone.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+    fs::remove_all(folder.parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DesktopProgramSnapshot,
+                         ::testing::Values(SnapshotCase{"CpuPlainFolder", "cpu", "plain", 0.0},
+                                           SnapshotCase{"CpuFolderInOtherScripts", "cpu", "Schnappschüsse 日本 ☃", 0.0},
+                                           SnapshotCase{"GlFolderInOtherScripts", "gl", "Снимки ελληνικά", 3.0}),
+                         [](const ::testing::TestParamInfo<SnapshotCase>& info) { return info.param.name; });
+
+struct CommandCase {
+    const char* name;
+    const char* wParam;
+};
+
+class DesktopProgramSystemCommand : public DesktopProgram, public ::testing::WithParamInterface<CommandCase> {};
+
+// Wine's DefWindowProc does nothing for a plain SC_SCREENSAVE, but answers
+// one with a low bit set (its own "About Wine") with a dialog; what the
+// window procedure swallows opens nothing. Windows itself starts the
+// screen saver for such a command.
+TEST_P(DesktopProgramSystemCommand, ScreenSaverAndMonitorPowerDownAreSwallowed)
+{
+    ASSERT_TRUE(fs::exists(systemCommandHelper())) << systemCommandHelper() << " is missing: scripts/windows.sh builds it";
+    {
+        // The dialog is what a window that leaves the command alone gives.
+        WineProgram plain(*prefix, systemCommandHelper(), {"--beside", "Plain Window", "0xF141"});
+        int status = -1;
+        ASSERT_TRUE(plain.waitForExit(kWineStartSeconds, &status));
+        ASSERT_EQ(status, 0) << plain.output();
+        ASSERT_NE(plain.output().find("others 1"), std::string::npos) << plain.output();
+    }
+    const Window window = start({"--renderer", "cpu"});
+    ASSERT_NE(window, 0u);
+    WineProgram sender(*prefix, systemCommandHelper(), {"Tamberlo", GetParam().wParam});
+    int status = -1;
+    ASSERT_TRUE(sender.waitForExit(kWineStartSeconds, &status));
+    EXPECT_EQ(status, 0) << sender.output();
+    EXPECT_NE(sender.output().find("others 0"), std::string::npos) << sender.output();
+    EXPECT_TRUE(program->isRunning());
+    EXPECT_EQ(endWithEscape(window), 0) << program->errorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DesktopProgramSystemCommand,
+                         ::testing::Values(CommandCase{"ScreenSave", "0xF140"}, CommandCase{"ScreenSaveLowBits", "0xF141"},
+                                           CommandCase{"MonitorPower", "0xF170"},
+                                           CommandCase{"MonitorPowerLowBits", "0xF172"}),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+// The other system commands keep their default handling: the close command
+// comes back as WM_CLOSE and ends the run.
+TEST_F(DesktopProgram, TheSystemCloseCommandEndsTheRunWithZero)
+{
+    ASSERT_TRUE(fs::exists(systemCommandHelper())) << systemCommandHelper() << " is missing: scripts/windows.sh builds it";
+    const Window window = start({"--renderer", "cpu"});
+    ASSERT_NE(window, 0u);
+    WineProgram sender(*prefix, systemCommandHelper(), {"Tamberlo", "0xF060"});
+    int status = -1;
+    ASSERT_TRUE(sender.waitForExit(kWineStartSeconds, &status));
+    EXPECT_EQ(status, 0) << sender.output();
+    ASSERT_TRUE(program->waitForExit(60.0, &status)) << "still running after SC_CLOSE";
+    EXPECT_EQ(status, 0) << program->errorOutput();
+}
+
+}  // namespace
