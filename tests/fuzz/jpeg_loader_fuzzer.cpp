@@ -15,7 +15,10 @@
 #include <GL/gl.h>
 
 #include "image_bytes.h"
+#include "images/exif_orientation.h"
 #include "images/jpeg_loader.h"
+#include "images/picture_file.h"
+#include "images/picture_limits.h"
 #include "images/texture_image.h"
 #include "platform/offscreen_gl.h"
 
@@ -46,6 +49,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
+    if ((data[0] & 3) == 2) {
+        GuardedBytes bytes({data + 1, data + size});
+        Picture picture;
+        std::string why;
+        const bool ok = decodePictureBytes(bytes.data(), bytes.size(), kWantedPictureSide, picture, why);
+        check(ok != picture.rgb.empty(), "a decode's result and its pixels disagree");
+        check(ok || !why.empty(), "refused without a reason");
+        check(why.find('\n') == std::string::npos, "a reason of more than one line");
+        if (ok) {
+            check(picture.width > 0 && picture.height > 0, "decoded an empty picture");
+            check(picture.rgb.size() == std::size_t{3} * picture.width * picture.height, "pixels of the wrong size");
+        }
+        return 0;
+    }
+    if ((data[0] & 3) == 3) {
+        // What follows the APP1 marker and its length: EXIF's header first.
+        std::vector<unsigned char> payload = {'E', 'x', 'i', 'f', 0, 0};
+        payload.insert(payload.end(), data + 1, data + size);
+        GuardedBytes bytes(payload);
+        const int orientation = exifOrientation(bytes.data(), bytes.size());
+        check(orientation >= 1 && orientation <= 8, "an orientation out of range");
+        return 0;
+    }
     const bool isMasked = (data[0] & 1) != 0;
     data += 1;
     size -= 1;
