@@ -129,6 +129,25 @@ bool rasteriseOverlayGlyphs(const char* face, int pointSize, int weight, int dpi
     return true;
 }
 
+// A blank glyph (the space) has no bitmap; Wine's wglUseFontBitmapsA makes
+// its list move the raster position by nothing (measured with Wine 8.0 on
+// Mesa), and the text runs together. Its list is made again here as it
+// should be: no pixels, the glyph's advance.
+static void keepBlankAdvances(HDC hdc, unsigned listBase)
+{
+    static const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    static const GLubyte nothing = 0;
+    for (int i = 0; i < kNbrGlyphCodes; ++i) {
+        GLYPHMETRICS metrics;
+        const unsigned char code = static_cast<unsigned char>(kFirstGlyphCode + i);
+        if (GetGlyphOutlineA(hdc, code, GGO_BITMAP, &metrics, 0, nullptr, &identity) != 0)
+            continue;
+        glNewList(listBase + i, GL_COMPILE);
+        glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(metrics.gmCellIncX), 0.0f, &nothing);
+        glEndList();
+    }
+}
+
 void compileOverlayFontLists(const char* face, int pointSize, int weight, int dpi, unsigned listBase)
 {
     HDC hdc = wglGetCurrentDC();
@@ -140,6 +159,7 @@ void compileOverlayFontLists(const char* face, int pointSize, int weight, int dp
     }
     if (!wglUseFontBitmapsA(hdc, kFirstGlyphCode, kNbrGlyphCodes, listBase))
         std::fprintf(stderr, "tamberlo: the overlay's glyphs could not be made (error %lu)\n", GetLastError());
+    keepBlankAdvances(hdc, listBase);
     SelectObject(hdc, previous);
     DeleteObject(font);
 }

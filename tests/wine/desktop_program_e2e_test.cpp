@@ -5,6 +5,7 @@
 #include "screen_shots.h"
 #include "wine_test.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,15 +44,21 @@ int distinctColours(const Pixels& shot)
 // view, and the lines start at x 50 with baselines from y 80 to 140. The
 // colour stays current after the overlay, as designed, and tints the next
 // frame's picture; the tinted pixels come near it, the text's are it.
-long overlayPixels(const Pixels& shot)
+std::vector<bool> overlayMask(const Pixels& shot)
 {
-    long found = 0;
+    std::vector<bool> mask;
     for (int y = shot.height * 55 / 480; y < shot.height * 150 / 480; ++y)
         for (int x = shot.width * 40 / 640; x < shot.width * 400 / 640; ++x) {
             const unsigned char* p = shot.at(x, y);
-            found += p[0] == 128 && p[1] == 128 && p[2] == 191;
+            mask.push_back(p[0] == 128 && p[1] == 128 && p[2] == 191);
         }
-    return found;
+    return mask;
+}
+
+long overlayPixels(const Pixels& shot)
+{
+    const std::vector<bool> mask = overlayMask(shot);
+    return static_cast<long>(std::count(mask.begin(), mask.end(), true));
 }
 
 class DesktopProgram : public WineTest {
@@ -149,6 +156,31 @@ TEST_P(DesktopProgramRenderer, F1GivesTheFramedWindowAndF1AgainFullScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, DesktopProgramRenderer, ::testing::Values("gl", "cpu"));
+
+// GL's display lists and the CPU's glyphs come from the same GDI font: the
+// same four lines, pixel for pixel, the spaces between the words included.
+TEST_F(DesktopProgram, BothRenderersDrawTheSameOverlayText)
+{
+    std::vector<bool> masks[2];
+    const char* renderers[] = {"gl", "cpu"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(renderers[i]);
+        // The count held, so that both show the same numbers.
+        const Window window = start({"--renderer", renderers[i], "--reflections", "24"});
+        ASSERT_NE(window, 0u);
+        screen.key(window, "t");
+        ASSERT_TRUE(waitUntil(30.0, [&] {
+            masks[i] = overlayMask(screenPixels());
+            return std::count(masks[i].begin(), masks[i].end(), true) > 700;
+        })) << "no overlay";
+        EXPECT_EQ(endWithEscape(window), 0) << program->errorOutput();
+        program.reset();
+    }
+    long differing = 0;
+    for (size_t k = 0; k < masks[0].size() && k < masks[1].size(); ++k)
+        differing += masks[0][k] != masks[1][k];
+    EXPECT_EQ(differing, 0) << "of " << std::count(masks[0].begin(), masks[0].end(), true) << " text pixels";
+}
 
 struct SnapshotCase {
     const char* name;
