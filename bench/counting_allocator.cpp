@@ -30,6 +30,7 @@ extern "C" char etext;
 static std::atomic<std::uint64_t> allCount{0};
 static std::atomic<std::uint64_t> ownCount{0};
 static thread_local std::uint64_t threadCount = 0;
+static thread_local std::uint64_t ownThreadCount = 0;
 
 static constexpr int kNbrNoted = 1 << 16;
 static std::atomic<bool> isAttributing{false};
@@ -41,8 +42,10 @@ static inline void note(void* caller)
     allCount.fetch_add(1, std::memory_order_relaxed);
     ++threadCount;
     const char* address = static_cast<const char*>(caller);
-    if (address >= &__executable_start && address < &etext)
+    if (address >= &__executable_start && address < &etext) {
         ownCount.fetch_add(1, std::memory_order_relaxed);
+        ++ownThreadCount;
+    }
     if (isAttributing.load(std::memory_order_relaxed)) {
         const int slot = nbrNoted.fetch_add(1, std::memory_order_relaxed);
         if (slot < kNbrNoted)
@@ -174,6 +177,7 @@ AllocationCount countAllocations()
     count.all = allCount.load(std::memory_order_relaxed);
     count.ours = ownCount.load(std::memory_order_relaxed);
     count.thisThread = threadCount;
+    count.oursThisThread = ownThreadCount;
     return count;
 }
 

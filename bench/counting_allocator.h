@@ -11,6 +11,7 @@ struct AllocationCount {
     std::uint64_t all = 0;         // every thread
     std::uint64_t thisThread = 0;  // the thread that asks
     std::uint64_t ours = 0;        // called from this executable's own code
+    std::uint64_t oursThisThread = 0;  // of those, on the thread that asks
 };
 
 AllocationCount countAllocations();

@@ -99,6 +99,12 @@ fi
 echo "== the picture around P: every buffer swap of the real program on Xvfb at 1920 x 1080, seen from outside"
 scripts/with-xvfb.sh $build/bench/tamberlo-snapshot-stall $build/tamberlo 6 | tee $report/snapshot-stall.txt
 
+echo "== a change of the user's picture on one processor: 12-megapixel JPEG, request to first frame"
+{
+    $build/bench/tamberlo-picture-change --size 1920x1080
+    $build/bench/tamberlo-picture-change --size 960x540
+} | tee $report/picture-change.txt
+
 echo "== how soon the real program ends as a display mode, on Xvfb, watched from outside"
 scripts/with-xvfb.sh $build/bench/tamberlo-saver-end $build/tamberlo 10 | tee $report/saver-end.txt
 
@@ -127,6 +133,6 @@ echo "== side by side with XScreenSaver's gleidescope: CPU a second, full screen
     echo "== Summary"
     sed -n '/^| Figure/,/^$/p' $report/bench.txt
     grep -h '^RESULT' $report/machine.txt $report/own-code.txt $report/pacing.txt $report/f1.txt \
-        $report/snapshot-stall.txt $report/saver-end.txt $report/passes.txt $report/side-by-side.txt | sed 's/^RESULT /- /'
+        $report/snapshot-stall.txt $report/picture-change.txt $report/saver-end.txt $report/passes.txt $report/side-by-side.txt | sed 's/^RESULT /- /'
 } | tee $report/summary.md
 echo "bench: everything is in $root/$report"
