@@ -46,6 +46,11 @@ static void pumpSaverMessages(AppWindow& app)
 
 int runSaverMode(unsigned long windowId)
 {
+    return runSaverModeIn(platformAdoptWindow, windowId);
+}
+
+int runSaverModeIn(TakeSaverWindow take, unsigned long windowId)
+{
     platformCatchStopSignals();
     if (!platformStartSaverVideo())
         return 1;
@@ -56,7 +61,7 @@ int runSaverMode(unsigned long windowId)
     int width = 0, height = 0;
     // Decided before the window is taken: one shown without GL never has a context.
     const bool isCpu = chooseRenderer(gRunOptions.renderer) == RendererKind::Cpu;
-    app.hWnd = platformAdoptWindow(windowId, &app, &width, &height, !isCpu);
+    app.hWnd = take(windowId, &app, &width, &height, !isCpu);
     if (app.hWnd != nullptr && !isCpu) {
         app.hRC = platformCreateContext(app.hWnd);
         if (app.hRC != nullptr && !platformMakeCurrent(app.hWnd, app.hRC)) {

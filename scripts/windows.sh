@@ -2,7 +2,7 @@
 # Installs what is missing and builds Tamberlo for 64-bit Windows into
 # build-windows/: the libraries from Debian's sources (kept in
 # ~/.cache/tamberlo-windows, see scripts/windows-libraries.sh), the
-# programs, the unit tests, and the Wine harness's probe.
+# programs, the unit tests, and the Wine harness's and the saver's probes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,6 +16,8 @@ cmake -S tests/wine/probe -B build-windows/wine-probe -G Ninja -DCMAKE_TOOLCHAIN
 cmake --build build-windows/wine-probe -j"$jobs"
 cmake -S tests/wine/system_command -B build-windows/wine-system-command -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-windows/wine-system-command -j"$jobs"
+cmake -S tests/wine/saver_probe -B build-windows/saver-probe -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+cmake --build build-windows/saver-probe -j"$jobs"
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DTAMBERLO_WINDOWS_LIBRARIES="$libraries" -DTAMBERLO_BENCH=OFF >/dev/null
