@@ -182,6 +182,61 @@ TEST_F(DesktopProgram, BothRenderersDrawTheSameOverlayText)
     EXPECT_EQ(differing, 0) << "of " << std::count(masks[0].begin(), masks[0].end(), true) << " text pixels";
 }
 
+// At 150 % (144 pixels an inch) the overlay's 12 points are 24 pixels
+// high, not 16: half as large again each way, the window still the
+// screen's own pixels.
+TEST_F(DesktopProgram, TheOverlaysTextFollowsTheDisplaysDpi)
+{
+    ASSERT_EQ(prefix->run("reg", {"add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                                  "144", "/f"},
+                          kWineStartSeconds),
+              0);
+    const Window window = start({"--renderer", "cpu", "--reflections", "24"});
+    ASSERT_NE(window, 0u);
+    const WindowGeometry area = screen.geometry(window);
+    EXPECT_EQ(area.width, screen.width());
+    EXPECT_EQ(area.height, screen.height());
+    screen.key(window, "t");
+    long shown = 0;
+    // Some 1100 text pixels at 96 DPI, about 2.25 times as many at 144.
+    EXPECT_TRUE(waitUntil(30.0, [&] { return (shown = overlayPixels(screenPixels())) > 2000; }))
+        << shown << " text pixels";
+    std::printf("text pixels at 144 DPI: %ld\n", shown);
+    EXPECT_EQ(endWithEscape(window), 0) << program->errorOutput();
+}
+
+struct ArgumentCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* output;  // on stdout
+    const char* error;   // found on stderr
+};
+
+class DesktopProgramArguments : public DesktopProgram, public ::testing::WithParamInterface<ArgumentCase> {};
+
+// The wide command line reaches the program as UTF-8, and what it says goes
+// to the streams it was given, though it is a GUI program, with Windows'
+// line ends.
+TEST_P(DesktopProgramArguments, AreReadAsUtf8AndAnsweredOnTheStandardStreams)
+{
+    const ArgumentCase& c = GetParam();
+    ASSERT_TRUE(fs::exists(desktopProgram())) << desktopProgram() << " is missing: scripts/windows.sh builds it";
+    WineProgram run(*prefix, desktopProgram(), c.arguments);
+    int status = -1;
+    ASSERT_TRUE(run.waitForExit(kWineStartSeconds, &status));
+    EXPECT_EQ(status, c.status) << run.errorOutput();
+    EXPECT_EQ(run.output(), c.output);
+    EXPECT_NE(run.errorOutput().find(c.error), std::string::npos) << run.errorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, DesktopProgramArguments,
+    ::testing::Values(ArgumentCase{"Version", {"--version"}, 0, "tamberlo " TAMBERLO_VERSION "\r\n", ""},
+                      ArgumentCase{"OtherScripts", {"Grüße 日本"}, 2, "", "tamberlo: unexpected argument 'Grüße 日本'\r\n"},
+                      ArgumentCase{"BadValue", {"--renderer", "wärme"}, 2, "", "'wärme'"}),
+    [](const ::testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
+
 struct SnapshotCase {
     const char* name;
     const char* renderer;
