@@ -160,6 +160,8 @@ int main(int argc, char** argv)
     const bool toStdout = o.out == "-";
     std::FILE* stream = nullptr;
     if (isStream) {
+        if (toStdout)
+            platformMakeBinary(stdout);
         stream = toStdout ? stdout : std::fopen(o.out.c_str(), "wb");
         if (stream == nullptr) {
             std::perror(o.out.c_str());

@@ -84,3 +84,27 @@ INSTANTIATE_TEST_SUITE_P(Frames, RenderAgreement,
                          [](const ::testing::TestParamInfo<RenderCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A YUV4MPEG2 stream on standard output is bytes, not text: the CPU's frames
+// of both builds the same to the byte.
+TEST_F(WineTest, RenderStreamOnStandardOutputIsTheLinuxBuildsToTheByte)
+{
+    const std::string windowsTool = windowsBuildFile("tools/tamberlo-render.exe");
+    ASSERT_TRUE(fs::exists(windowsTool)) << windowsTool << " is missing: scripts/windows.sh builds it";
+    const std::vector<std::string> options = {"--renderer", "cpu", "--seed", "3", "--frames", "3", "--size", "64x48", "-"};
+    std::vector<std::string> linux = {TAMBERLO_LINUX_RENDER};
+    linux.insert(linux.end(), options.begin(), options.end());
+    std::string expected;
+    ASSERT_EQ(runHostCommand(linux, {}, 120.0, &expected), 0);
+    WineProgram render(*prefix, windowsTool, options);
+    int status = -1;
+    ASSERT_TRUE(render.waitForExit(kWineStartSeconds, &status));
+    EXPECT_EQ(status, 0) << render.errorOutput();
+    ASSERT_EQ(expected.rfind("YUV4MPEG2 ", 0), 0u);
+    EXPECT_EQ(render.output().size(), expected.size());
+    EXPECT_TRUE(render.output() == expected) << "the streams differ";
+}
+
+}  // namespace
