@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 // Files named in UTF-8, relative to the working directory or not. On
 // failure errno tells why.
@@ -29,3 +32,11 @@ enum class RenameResult { Renamed, NameTaken, Failed };
 RenameResult platformRenameNoReplace(const char* from, const char* to);
 
 void platformRemoveFile(const char* name);
+
+// std::fopen with a UTF-8 name: Windows' own takes names in the ANSI code
+// page, which cannot name every file.
+std::FILE* platformOpenFile(const char* name, const char* mode);
+
+// The program's arguments after its name, as UTF-8: on Windows from the
+// wide command line, as main's are in the ANSI code page.
+std::vector<std::string> platformArguments(int argc, char** argv);

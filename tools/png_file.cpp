@@ -1,5 +1,7 @@
 #include "tools/png_file.h"
 
+#include "platform/files.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -7,7 +9,7 @@
 
 bool writePngFile(const char* path, const unsigned char* rgb, int width, int height)
 {
-    std::FILE* file = std::fopen(path, "wb");
+    std::FILE* file = platformOpenFile(path, "wb");
     if (file == nullptr) {
         std::perror(path);
         return false;

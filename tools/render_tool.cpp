@@ -9,6 +9,7 @@
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
+#include "platform/files.h"
 #include "platform/offscreen_gl.h"
 #include "platform/terminal.h"
 #include "tools/frame_path.h"
@@ -153,8 +154,14 @@ static void readFrame(Drawing& d, int width, int height, std::vector<unsigned ch
 
 int main(int argc, char** argv)
 {
+    // Names in any script: the arguments as UTF-8, wherever they came from.
+    std::vector<std::string> arguments = platformArguments(argc, argv);
+    std::vector<char*> pointers = {argv[0]};
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
     Options o;
-    if (!parse(argc, argv, o))
+    if (!parse(static_cast<int>(pointers.size()) - 1, pointers.data(), o))
         return usage();
     const bool isStream = isStreamPath(o.out);
     const bool toStdout = o.out == "-";
@@ -162,7 +169,7 @@ int main(int argc, char** argv)
     if (isStream) {
         if (toStdout)
             platformMakeBinary(stdout);
-        stream = toStdout ? stdout : std::fopen(o.out.c_str(), "wb");
+        stream = toStdout ? stdout : platformOpenFile(o.out.c_str(), "wb");
         if (stream == nullptr) {
             std::perror(o.out.c_str());
             return 1;

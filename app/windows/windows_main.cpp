@@ -1,11 +1,11 @@
 // The entry point of tamberlo.exe, a GUI program (no console of its own):
-// the wide command line as UTF-8 arguments, and standard streams that lead
-// somewhere.
+// the wide command line as UTF-8 arguments (platformArguments), and
+// standard streams that lead somewhere.
 #include "app/program_start.h"
+#include "platform/files.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <string>
 #include <thread>
-#include <vector>
 
 static bool isUsable(DWORD which)
 {
@@ -65,29 +64,10 @@ static void connectStandardStreams()
     std::thread(forwardToDebugger, readEnd).detach();
 }
 
-static std::vector<std::string> utf8Arguments()
-{
-    std::vector<std::string> arguments;
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr)
-        return arguments;
-    for (int i = 1; i < count; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(static_cast<size_t>(size > 0 ? size : 1), '\0');
-        if (size > 0)
-            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
-        argument.resize(argument.size() - 1);
-        arguments.push_back(argument);
-    }
-    LocalFree(wide);
-    return arguments;
-}
-
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     connectStandardStreams();
-    const int code = startProgram(utf8Arguments(), nullptr);
+    const int code = startProgram(platformArguments(0, nullptr), nullptr);
     std::fflush(nullptr);
     return code;
 }

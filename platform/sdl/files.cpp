@@ -74,3 +74,13 @@ void platformRemoveFile(const char* name)
     unlink(name);
     errno = error;
 }
+
+std::FILE* platformOpenFile(const char* name, const char* mode)
+{
+    return std::fopen(name, mode);
+}
+
+std::vector<std::string> platformArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}

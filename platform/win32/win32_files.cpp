@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "platform/win32/win32_shared.h"
 
+#include <shellapi.h>
+
 #include <cerrno>
 
 static HANDLE handleOf(PlatformFile* file)
@@ -88,4 +90,27 @@ void platformRemoveFile(const char* name)
     if (!wide.empty())
         DeleteFileW(wide.c_str());
     errno = error;
+}
+
+std::FILE* platformOpenFile(const char* name, const char* mode)
+{
+    const std::wstring wideName = win32Wide(name), wideMode = win32Wide(mode);
+    if (wideName.empty() || wideMode.empty()) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return _wfopen(wideName.c_str(), wideMode.c_str());
+}
+
+std::vector<std::string> platformArguments(int /*argc*/, char** /*argv*/)
+{
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(win32Utf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
 }

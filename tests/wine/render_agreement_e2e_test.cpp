@@ -38,13 +38,16 @@ TEST_P(RenderAgreement, TheWindowsBuildDrawsTheLinuxBuildsFrame)
     linux.push_back((folder / "linux.png").string());
     ASSERT_EQ(runHostCommand(linux, {}, 120.0), 0) << "the Linux build's tamberlo-render failed";
 
+    // Written by its full name into a folder named in other scripts.
+    const fs::path out = folder / "Ausgabe ☃ 日本" / "windows.png";
+    fs::create_directories(out.parent_path());
     std::vector<std::string> windows = options;
-    windows.push_back("windows.png");
+    windows.push_back(WinePrefix::windowsPath(out.string()));
     ASSERT_EQ(prefix->run(windowsTool, windows, kWineStartSeconds, folder.string()), 0)
         << "tamberlo-render.exe failed";
 
     const PngFile mine = readPng((folder / "linux.png").string());
-    const PngFile theirs = readPng((folder / "windows.png").string());
+    const PngFile theirs = readPng(out.string());
     ASSERT_TRUE(mine.isRead) << mine.error;
     ASSERT_TRUE(theirs.isRead) << theirs.error;
     ASSERT_EQ(mine.width, theirs.width);
