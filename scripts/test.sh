@@ -2,7 +2,9 @@
 # Installs what is missing, builds everything and runs the whole test suite,
 # each end-to-end test on an Xvfb of its own: once as built for use, once
 # under AddressSanitizer and UndefinedBehaviorSanitizer with leak checking,
-# and it fuzzes the JPEG loaders for a minute.
+# and it fuzzes the JPEG loaders for a minute. Beside them it builds the
+# Windows tree, runs its unit tests under Wine, then the Linux-side tests of
+# its programs, each with a fresh Wine prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,12 +17,13 @@ declare -A background
 # compilers included.
 trap 'for pid in "${background[@]}"; do end_tree "$pid"; done; rm -rf "$logs"' EXIT
 
-# Runs a ctest suite, its output kept for the totals. The end-to-end tests
-# start their own X servers; the others need none.
+# run_suite TREE [NAME [CTEST-ARGUMENTS...]]: runs a ctest suite, its output
+# kept for the totals under NAME (TREE's own by default). The end-to-end
+# tests start their own X servers; the others need none.
 run_suite() {
-    local log="$logs/$1.log"
-    env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 |
-        tee "$log"
+    local tree=$1 log="$logs/${2:-$1}.log"
+    env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY ctest --test-dir "$tree" --output-on-failure -j"$jobs" \
+        "${@:3}" 2>&1 | tee "$log"
 }
 
 # Runs "$@" in the background, its output kept in $logs/NAME.out; behind
@@ -85,6 +88,23 @@ fuzz() {
         corpus seeds 2>fuzz.log
 }
 
+# Failing under Wine, for the Windows room to mend: the overlay's glyphs
+# differ between the CPU and GL frames there (../shared/notes/windows-unit-tests.md).
+windows_known_failures='CpuAgreement\.DrawsThePictureOfTheDesignedPasses'
+# The Windows tree, and its unit tests under Wine on an Xvfb of their own,
+# in a prefix made for this run.
+windows_part() {
+    JOBS=$jobs scripts/windows.sh
+    export WINEPREFIX="$logs/wine-unit-prefix"
+    # One server for the whole suite, so that each program's start, and the
+    # listing of its tests, does not start one afresh.
+    mkdir -p "$WINEPREFIX"
+    scripts/with-xvfb.sh bash -c 'wineserver -p && ctest --test-dir build-windows --output-on-failure \
+        -j"$1" -E "$2"; status=$?; wineserver -k; exit $status' windows "$jobs" "$windows_known_failures" \
+        2>&1 | tee "$logs/windows-unit.log"
+}
+export TAMBERLO_WINE_TEMPLATE="$logs/wine-template"
+
 echo "== build and test"
 # The other two trees build meanwhile on what this build and the first
 # suite leave idle; the suite spends most of its time waiting on X servers
@@ -92,9 +112,14 @@ echo "== build and test"
 # loaded machine anyway.
 behind sanitizer-build build_sanitized
 behind fuzzer-build build_fuzzer
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+beside windows windows_part
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMBERLO_WINDOWS_BUILD="$root/build-windows" >/dev/null
 cmake --build build-test -j"$jobs"
-run_suite build-test
+run_suite build-test build-test -LE wine
+
+echo "== the Windows build: unit tests under Wine, then its programs driven from here"
+finish windows
+run_suite build-test wine -L wine
 
 echo "== build and test under the sanitizers"
 finish sanitizer-build

@@ -9,9 +9,9 @@
 #include "snapshot/png_bytes.h"
 #include "snapshot/snapshot.h"
 #include "support/gl_fixture.h"
+#include "support/temp_dir.h"
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -64,10 +64,9 @@ protected:
         setClockSource({testCounter, testFrequency});
         nowMs = 0;
         startDir = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamberlo-frame-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        dir = makeTempDir("tamberlo-frame");
+        ASSERT_FALSE(dir.empty());
+        std::filesystem::current_path(dir);
         snapshotCounter = 0;
         ms = std::make_unique<MirrorSystem>(kWidth, kHeight);
         app.ms = ms.get();

@@ -58,8 +58,8 @@ TEST(RendererChoice, AutoTakesTheCpuOnlyForSoftwareRasterisers)
 
 TEST(RendererChoice, MesasOwnSoftwareGlIsToldApart)
 {
-    // Software even where the machine has a GPU.
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // Software even where the machine has a GPU: LIBGL_ALWAYS_SOFTWARE
+    // (tests/app/CMakeLists.txt).
     OffscreenGL* gl = createOffscreenGL(16, 16);
     ASSERT_NE(gl, nullptr);
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

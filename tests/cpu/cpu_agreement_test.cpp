@@ -9,12 +9,14 @@
 #include "platform/window.h"
 #include "platform/offscreen_gl.h"
 #include "support/frame_player.h"
+#include "support/temp_dir.h"
 #include "picture_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,9 +144,9 @@ void showWholeChange(UserPictures& pictures, MirrorSystem& ms, CpuRenderer* cpu)
 TEST_P(CpuAgreement, DrawsTheUsersPictureAsTheDesignedPassesDo)
 {
     const int width = GetParam().width, height = GetParam().height;
-    char folder[] = "/tmp/tamberlo-agreement-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string photo = std::string(folder) + "/lake.jpg";
+    const std::string folder = makeTempDir("tamberlo-agreement");
+    ASSERT_FALSE(folder.empty());
+    const std::string photo = folder + "/lake.jpg";
     ASSERT_TRUE(writeBytes(photo, jpegOf(scenicPicture(1600, 1200, 3), 90)));
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     CpuFrame frame{pixels.data(), width, height, width};
@@ -174,7 +176,8 @@ TEST_P(CpuAgreement, DrawsTheUsersPictureAsTheDesignedPassesDo)
         designed->drawPicture();
         EXPECT_GT(largestDifference(readBackBuffer(width, height), reference), 64) << "the photo does not show";
     }
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CpuAgreement, ::testing::Values(Size{1920, 1080}, Size{256, 144}),

@@ -8,6 +8,7 @@
 #include "support/gl_fixture.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -92,9 +92,6 @@ class GoldenRunTest : public GLTest {
 protected:
     void SetUp() override
     {
-        // One rasteriser thread: frames this small gain nothing from more,
-        // and the run is thousands of them.
-        setenv("LP_NUM_THREADS", "0", 0);
         GLTest::SetUp();
     }
 };

@@ -3,9 +3,7 @@
 #include <map>
 #include <memory>
 
-#include <sys/mman.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include "resources/resources.h"
 
@@ -34,30 +32,6 @@ Decoded turboDecode(const std::vector<unsigned char>& bytes, int components)
     }
     tjDestroy(tj);
     return out;
-}
-
-GuardedBytes::GuardedBytes(const std::vector<unsigned char>& bytes)
-{
-    std::size_t page = sysconf(_SC_PAGESIZE);
-    std::size_t dataPages = (bytes.size() + page - 1) / page;
-    mapSize_ = (dataPages + 1) * page;
-    void* map = mmap(nullptr, mapSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED)
-        return;
-    map_ = static_cast<unsigned char*>(map);
-    unsigned char* wall = map_ + dataPages * page;
-    mprotect(wall, page, PROT_NONE);
-    unsigned char* start = wall - bytes.size();
-    std::copy(bytes.begin(), bytes.end(), start);
-    mprotect(map_, dataPages * page, PROT_READ);
-    data_ = start;
-    size_ = static_cast<std::uint32_t>(bytes.size());
-}
-
-GuardedBytes::~GuardedBytes()
-{
-    if (map_)
-        munmap(map_, mapSize_);
 }
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "platform/offscreen_gl.h"
 #include "snapshot/snapshot.h"
+#include "support/temp_dir.h"
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,10 +15,9 @@ namespace fs = std::filesystem;
 void SnapshotDirTest::SetUp()
 {
     startDir = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "tamberlo-snap-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    dir = makeTempDir("tamberlo-snap");
+    ASSERT_FALSE(dir.empty());
+    fs::current_path(dir);
     snapshotCounter = 0;
 }
 
@@ -26,7 +25,7 @@ void SnapshotDirTest::TearDown()
 {
     destroyOffscreenGL(gl);
     gl = nullptr;
-    ASSERT_EQ(chdir(startDir.c_str()), 0);
+    fs::current_path(startDir);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }
