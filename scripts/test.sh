@@ -96,11 +96,8 @@ windows_known_failures='CpuAgreement\.DrawsThePictureOfTheDesignedPasses'
 windows_part() {
     JOBS=$jobs scripts/windows.sh
     export WINEPREFIX="$logs/wine-unit-prefix"
-    # One server for the whole suite, so that each program's start, and the
-    # listing of its tests, does not start one afresh.
-    mkdir -p "$WINEPREFIX"
-    scripts/with-xvfb.sh bash -c 'wineserver -p && ctest --test-dir build-windows --output-on-failure \
-        -j"$1" -E "$2"; status=$?; wineserver -k; exit $status' windows "$jobs" "$windows_known_failures" \
+    scripts/with-xvfb.sh bash -c 'ctest --test-dir build-windows --output-on-failure -j"$1" -E "$2"
+        status=$?; wineserver -k; exit $status' windows "$jobs" "$windows_known_failures" \
         2>&1 | tee "$logs/windows-unit.log"
 }
 export TAMBERLO_WINE_TEMPLATE="$logs/wine-template"

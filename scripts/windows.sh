@@ -2,7 +2,8 @@
 # Installs what is missing and builds Tamberlo for 64-bit Windows into
 # build-windows/: the libraries from Debian's sources (kept in
 # ~/.cache/tamberlo-windows, see scripts/windows-libraries.sh), the
-# programs, the unit tests, and the Wine harness's and the saver's probes.
+# programs, the unit tests, the Wine harness's and the saver's probes, and
+# the package: build-windows/Tamberlo-VERSION-setup.exe and -windows-x64.zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -27,9 +27,11 @@ std::string windowsBuildFile(const std::string& relative)
 }
 
 // No Mono or Gecko: nothing of ours needs them, and their install would ask.
+// No menu builder: a shortcut made in the prefix stays there, out of the
+// desktop of the machine that runs the tests.
 static std::vector<std::string> wineEnvironment(const std::string& prefix)
 {
-    return {"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=", "WINEARCH=win64"};
+    return {"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", "WINEARCH=win64"};
 }
 
 // The template, made once a run under a lock that its other tests wait on.
