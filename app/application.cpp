@@ -71,6 +71,8 @@ static bool runPass(AppWindow& app)
     else
         app.ms = new MirrorSystem(app.width - kFrameWidthLoss, app.height - kFrameHeightLoss, withGl);
     applyRunOptions(*app.ms, gRunOptions);
+    if (gUserPictures != nullptr)
+        userPicturesInNewWindow(*gUserPictures);
     if (withGl)
         gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
     pumpMessages(app);

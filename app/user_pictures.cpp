@@ -27,7 +27,7 @@ struct UserPictures {
     double nextChange = 0.0;
     double lastNow = 0.0;
     const MirrorSystem* clockOf = nullptr;
-    unsigned uploadedTexture = 0;
+    bool isNewWindow = false;   // a new kaleidoscope, perhaps at the old one's address
     PictureChangeTimes times;
 
     UserPictures(const LoaderSettings& settings) : loader(settings) {}
@@ -55,6 +55,11 @@ UserPictures* startUserPictures(const std::string& path, int seconds, unsigned s
 void stopUserPictures(UserPictures* pictures)
 {
     delete pictures;
+}
+
+void userPicturesInNewWindow(UserPictures& p)
+{
+    p.isNewWindow = true;
 }
 
 void requestNextPicture(UserPictures& p)
@@ -93,21 +98,21 @@ static void show(UserPictures& p, MirrorSystem& ms, CpuRenderer* cpu)
     const unsigned texture = ms.scene != nullptr ? ms.scene->textureOf(0) : 0;
     if (texture != 0 && !p.shown.glLevels.empty())
         uploadLevels(p.shown, texture);
-    p.uploadedTexture = texture;
 }
 
 void stepUserPictures(UserPictures& p, MirrorSystem& ms, CpuRenderer* cpu)
 {
     const double now = ms.curTime;
-    if (p.clockOf != &ms) {
+    if (p.clockOf != &ms || p.isNewWindow) {
         // A new window's kaleidoscope: its clock starts afresh, and GL's
         // texture is the designed picture again.
         const double shift = now - p.lastNow;
         p.fadeStart += shift;
         p.nextChange += shift;
         p.clockOf = &ms;
-        if (!p.isCpuDrawn && p.hasShown && ms.scene != nullptr && ms.scene->textureOf(0) != p.uploadedTexture)
+        if (!p.isCpuDrawn && p.hasShown)
             show(p, ms, cpu);
+        p.isNewWindow = false;
     }
     p.lastNow = now;
     if (!p.isStarted) {

@@ -25,6 +25,10 @@ struct PictureChangeTimes {
 UserPictures* startUserPictures(const std::string& path, int seconds, unsigned seed, bool isCpuDrawn);
 void stopUserPictures(UserPictures* pictures);
 
+// A window pass begins (F1 made a new window and kaleidoscope): the next
+// step puts the picture shown into its texture and takes its clock.
+void userPicturesInNewWindow(UserPictures& pictures);
+
 // The next picture now (Down).
 void requestNextPicture(UserPictures& pictures);
 

@@ -199,6 +199,27 @@ TEST_F(PicturesRun, DownTakesTheNextPicture)
     EXPECT_EQ(home.text("tamberlo.log"), "");
 }
 
+TEST_F(PicturesRun, ThePictureStaysAcrossF1InEitherRenderer)
+{
+    const std::string pictures = folder("pictures");
+    ASSERT_TRUE(writeBytes(pictures + "/red.jpg", jpegOf(onePicture(640, 480, kRed))));
+    for (const char* renderer : {"gl", "cpu"}) {
+        SCOPED_TRACE(renderer);
+        startProgram({"--images", pictures + "/red.jpg", "--mirrored", "--renderer", renderer});
+        ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return showsColour(screen, kRed); }))
+            << home.text("tamberlo.log");
+        // A new window and kaleidoscope each way; the picture goes with them.
+        for (int press = 0; press < 2; ++press) {
+            window = screen.toggleFullScreen(window, 20.0);
+            ASSERT_NE(window, 0u) << "F1 made no new window";
+            pauseFor(1.0);
+            EXPECT_TRUE(waitUntil(20.0, [&] { return showsColour(screen, kRed); }))
+                << "the designed ornaments came back after F1 " << press + 1;
+        }
+        EXPECT_EQ(quit(), 0);
+    }
+}
+
 TEST_F(PicturesRun, EachBadFileIsPassedOverWithALineAndTheGoodOneShows)
 {
     const std::string pictures = folder("pictures");
