@@ -7,6 +7,8 @@
 // clock reading of each frame (the clock is the run's own, the platform's
 // counter). With --as-shipped nothing is held and the run starts in
 // fly-through as the program does.
+#include "bench/bench_clock.h"
+#include "bench/x_server_cpu.h"
 #include "app/app_window.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
@@ -16,9 +18,6 @@
 #include "platform/window.h"
 #include "scene/display_mode.h"
 
-#include <dirent.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,69 +48,6 @@ double cpuAtStart = 0.0, cpuAtEnd = 0.0, wallAtEnd = 0.0;
 double serverCpuAtStart = 0.0, serverCpuAtEnd = 0.0;
 int serverPid = 0;
 
-double processCpu()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec * 1e-6;
-}
-
-// The X server this run draws on: the Xvfb whose command line names our
-// display, when there is one. Its CPU is the cost of showing the frames.
-int findServer()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr)
-        return 0;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr)
-        return 0;
-    int found = 0;
-    while (dirent* entry = readdir(proc)) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0)
-            continue;
-        const std::string path = "/proc/" + std::string(entry->d_name) + "/cmdline";
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (f == nullptr)
-            continue;
-        char line[512] = {};
-        const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
-        std::fclose(f);
-        const std::string program(line);
-        std::string first;
-        if (std::strlen(line) + 1 < n)
-            first = line + std::strlen(line) + 1;
-        if (program.size() >= 4 && program.compare(program.size() - 4, 4, "Xvfb") == 0 && first == display)
-            found = pid;
-    }
-    closedir(proc);
-    return found;
-}
-
-double serverCpu()
-{
-    if (serverPid == 0)
-        return 0.0;
-    const std::string path = "/proc/" + std::to_string(serverPid) + "/stat";
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr)
-        return 0.0;
-    char text[1024] = {};
-    const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-    text[n] = '\0';
-    // Fields 14 and 15, user and system ticks, after the parenthesised name.
-    const char* p = std::strrchr(text, ')');
-    if (p == nullptr)
-        return 0.0;
-    unsigned long utime = 0, stime = 0;
-    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
-        return 0.0;
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // Read once by every frame's updateClock, and by startClock while the
 // mirror system is being built (no frame yet then).
 std::int64_t pacedCounter()
@@ -123,8 +59,8 @@ std::int64_t pacedCounter()
     if (firstFrame < 0) {
         firstFrame = now;
         frequency = platformCounterFrequency();
-        cpuAtStart = processCpu();
-        serverCpuAtStart = serverCpu();
+        cpuAtStart = cpuSeconds();
+        serverCpuAtStart = xServerCpu(serverPid);
     }
     const double at = static_cast<double>(now - firstFrame) / frequency;
     frameTimes.push_back(at);
@@ -140,8 +76,8 @@ std::int64_t pacedCounter()
     }
     if (at >= runSeconds) {
         isQuitting = true;
-        cpuAtEnd = processCpu();
-        serverCpuAtEnd = serverCpu();
+        cpuAtEnd = cpuSeconds();
+        serverCpuAtEnd = xServerCpu(serverPid);
         wallAtEnd = at;
         requestQuit(*gAppWindow);
     }
@@ -171,6 +107,10 @@ void report()
     const double seconds = wallAtEnd;
     const double cpu = (cpuAtEnd - cpuAtStart) / seconds;
     const double server = (serverCpuAtEnd - serverCpuAtStart) / seconds;
+    char serverLine[64] = "";
+    if (serverPid != 0)
+        std::snprintf(serverLine, sizeof serverLine, " (X server %.2f s a second)", server);
+    const std::string serverText = serverLine;
     // Frames actually drawn a second over the settled part of the run.
     double drawnRate = 0.0, lowest = 1e9, highest = 0.0, sum = 0.0;
     if (settle < measurements.size()) {
@@ -200,15 +140,15 @@ void report()
         std::printf("from 10 s on: mean %.2f fps, %.2f..%.2f\n", lateSum / lateCount, lateLow, lateHigh);
     const char* what = heldReflections > 0 ? "reflections held" : "as shipped";
     if (settle >= measurements.size()) {
-        std::printf("RESULT pacing %d %s: never settled within +-1 over %.0f s; CPU %.2f s/s (X server %.2f s/s)\n",
-                    heldReflections, what, seconds, cpu, server);
+        std::printf("RESULT pacing %d %s: never settled within +-1 over %.0f s; CPU %.2f s/s%s\n",
+                    heldReflections, what, seconds, cpu, serverText.c_str());
         return;
     }
     const std::size_t n = measurements.size() - settle;
     std::printf("RESULT pacing %d %s: settled on %.2f fps at %.0f s, then %.2f..%.2f (mean %.2f, %zu measurements); "
-                "frames drawn %.2f a second; CPU %.2f s a second (X server %.2f s a second)\n",
+                "frames drawn %.2f a second; CPU %.2f s a second%s\n",
                 heldReflections, what, measurements[settle].fps, measurements[settle].at, lowest, highest, sum / n, n,
-                drawnRate, cpu, server);
+                drawnRate, cpu, serverText.c_str());
 }
 
 }  // namespace
@@ -235,7 +175,7 @@ int main(int argc, char** argv)
         isFlyThrough = false;
         isAutoSwitch = false;
     }
-    serverPid = findServer();
+    serverPid = findXServer();
     setClockSource({pacedCounter, platformCounterFrequency});
     const int code = runApplication();
     if (code != 0 || firstFrame < 0) {
