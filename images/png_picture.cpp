@@ -4,9 +4,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 // Interlaced pictures come out whole only after their last pass: up to this
 // size they are read whole and shrunk after; beyond it, refused.
