@@ -336,56 +336,59 @@ TEST_F(PicturesRun, WithNothingUsableItSaysSoOnceAndShowsTheOrnaments)
     }
 }
 
-TEST_F(PicturesRun, ALargeJpegChangesWithoutAStallOrMuchMemory)
+TEST_F(PicturesRun, ALargeJpegChangesWithoutAStallOrMuchMemoryInEitherRenderer)
 {
     const std::string pictures = folder("large");
     // 8000 x 6000, 48 megapixels each.
     ASSERT_TRUE(writeBytes(pictures + "/magenta.jpg", noisyJpeg(8000, 6000, kMagenta, 1)));
     ASSERT_TRUE(writeBytes(pictures + "/teal.jpg", noisyJpeg(8000, 6000, kTeal, 2)));
-    startProgram({"--images", pictures, "--mirrored", "--image-seconds", "3600"});
-    bool isMagenta = false;
-    ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] {
-        isMagenta = showsColour(screen, kMagenta, 30);
-        return isMagenta || showsColour(screen, kTeal, 30);
-    })) << "neither picture shows\n" << home.text("tamberlo.log");
-    SwapTimes swaps(window);
-    pauseFor(2.0);
-    const std::size_t calmFrom = swaps.pump().size();
-    long before = 0;
-    waitUntil(3.0, [&] {
-        before = std::max(before, residentKib(pid));
-        return false;
-    });
-    const std::vector<double> calm = swaps.intervalsFrom(calmFrom);
-    const double usual = upperMedian(calm);
+    for (const char* renderer : {"cpu", "gl"}) {
+        SCOPED_TRACE(renderer);
+        startProgram({"--images", pictures, "--mirrored", "--image-seconds", "3600", "--renderer", renderer});
+        bool isMagenta = false;
+        ASSERT_TRUE(waitUntil(kFirstPictureSeconds, [&] {
+            isMagenta = showsColour(screen, kMagenta, 30);
+            return isMagenta || showsColour(screen, kTeal, 30);
+        })) << "neither picture shows\n" << home.text("tamberlo.log");
+        SwapTimes swaps(window);
+        pauseFor(2.0);
+        const std::size_t calmFrom = swaps.pump().size();
+        long before = 0;
+        waitUntil(3.0, [&] {
+            before = std::max(before, residentKib(pid));
+            return false;
+        });
+        const std::vector<double> calm = swaps.intervalsFrom(calmFrom);
+        const double usual = upperMedian(calm);
 
-    const std::size_t changeFrom = swaps.pump().size();
-    screen.key(window, "Down");
-    const Rgb next = isMagenta ? kTeal : kMagenta;
-    long largest = 0;
-    int polls = 0;
-    const bool changed = waitUntil(60.0, [&] {
-        largest = std::max(largest, residentKib(pid));
-        swaps.pump();
-        // A screenshot now and then: it costs the server a frame's time.
-        return ++polls % 20 == 0 && showsColour(screen, next, 30);
-    });
-    EXPECT_TRUE(changed) << "Down did not bring the other picture\n" << home.text("tamberlo.log");
-    waitUntil(1.5, [&] {
-        largest = std::max(largest, residentKib(pid));
-        return false;
-    });
-    const std::vector<double> during = swaps.intervalsFrom(changeFrom);
-    std::printf("frame interval: usual %.1f ms (longest calm %.1f ms), longest during the change %.1f ms over %zu "
-                "frames; resident %ld KiB before, at most %ld KiB during (+%.1f MB)\n",
-                usual * 1e3, longest(calm) * 1e3, longest(during) * 1e3, during.size(), before, largest,
-                (largest - before) / 1024.0);
-    EXPECT_GT(usual, 0.0) << "no frames seen";
-    EXPECT_LE(longest(during), std::max(2.5 * usual, 0.100));
-    EXPECT_GT(before, 0);
-    EXPECT_LE(largest - before, 100 * 1024) << "resident size grew by more than 100 MB";
-    EXPECT_EQ(quit(), 0);
-    EXPECT_EQ(home.text("tamberlo.log"), "");
+        const std::size_t changeFrom = swaps.pump().size();
+        screen.key(window, "Down");
+        const Rgb next = isMagenta ? kTeal : kMagenta;
+        long largest = 0;
+        int polls = 0;
+        const bool changed = waitUntil(60.0, [&] {
+            largest = std::max(largest, residentKib(pid));
+            swaps.pump();
+            // A screenshot now and then: it costs the server a frame's time.
+            return ++polls % 20 == 0 && showsColour(screen, next, 30);
+        });
+        EXPECT_TRUE(changed) << "Down did not bring the other picture\n" << home.text("tamberlo.log");
+        waitUntil(1.5, [&] {
+            largest = std::max(largest, residentKib(pid));
+            return false;
+        });
+        const std::vector<double> during = swaps.intervalsFrom(changeFrom);
+        std::printf("%s: frame interval usual %.1f ms (longest calm %.1f ms), longest during the change %.1f ms over "
+                    "%zu frames; resident %ld KiB before, at most %ld KiB during (+%.1f MB)\n",
+                    renderer, usual * 1e3, longest(calm) * 1e3, longest(during) * 1e3, during.size(), before, largest,
+                    (largest - before) / 1024.0);
+        EXPECT_GT(usual, 0.0) << "no frames seen";
+        EXPECT_LE(longest(during), std::max(2.5 * usual, 0.100));
+        EXPECT_GT(before, 0);
+        EXPECT_LE(largest - before, 100 * 1024) << "resident size grew by more than 100 MB";
+        EXPECT_EQ(quit(), 0);
+        EXPECT_EQ(home.text("tamberlo.log"), "");
+    }
 }
 
 TEST_F(PicturesRun, XScreenSaversChosenImagesReachTheDisplayMode)
