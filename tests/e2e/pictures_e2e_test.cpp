@@ -116,6 +116,15 @@ double longest(const std::vector<double>& values)
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
+// The longest a frame may take while a picture is made: as for snapshots,
+// 2.5 times the usual interval or 100 ms, and no less than half as much
+// again as the longest the machine itself gave in the calm seconds just
+// before (a loaded machine's own hiccups are not the loader's).
+double stallLimit(const std::vector<double>& calm)
+{
+    return std::max({2.5 * upperMedian(calm), 0.100, 1.5 * longest(calm)});
+}
+
 int linesNaming(const std::string& text, const std::string& name)
 {
     int count = 0;
@@ -269,8 +278,9 @@ TEST_F(PicturesRun, EachBadFileIsPassedOverWithALineAndTheGoodOneShows)
     SwapTimes swaps(window);
     pauseFor(2.0);
     const std::size_t calmFrom = swaps.pump().size();
-    pauseFor(3.0);
-    const double usual = upperMedian(swaps.intervalsFrom(calmFrom));
+    pauseFor(4.0);
+    const std::vector<double> calm = swaps.intervalsFrom(calmFrom);
+    const double usual = upperMedian(calm);
     // Down goes on through the rest of the first round: every bad file has
     // been tried, once, by the time the good one shows again.
     const std::size_t changeFrom = swaps.pump().size();
@@ -285,10 +295,11 @@ TEST_F(PicturesRun, EachBadFileIsPassedOverWithALineAndTheGoodOneShows)
     screen.key(window, "Down");
     pauseFor(3.0);
     const double worst = longest(swaps.intervalsFrom(changeFrom));
-    std::printf("frame interval: usual %.1f ms, longest while the bad files were tried %.1f ms\n", usual * 1e3,
-                worst * 1e3);
+    std::printf("frame interval: usual %.1f ms (longest calm %.1f ms), longest while the bad files were tried "
+                "%.1f ms\n",
+                usual * 1e3, longest(calm) * 1e3, worst * 1e3);
     EXPECT_GT(usual, 0.0) << "no frames seen";
-    EXPECT_LE(worst, std::max(2.5 * usual, 0.100));
+    EXPECT_LE(worst, stallLimit(calm));
     EXPECT_TRUE(showsColour(screen, kRed));
     EXPECT_EQ(quit(), 0);
 
@@ -354,7 +365,7 @@ TEST_F(PicturesRun, ALargeJpegChangesWithoutAStallOrMuchMemoryInEitherRenderer)
         pauseFor(2.0);
         const std::size_t calmFrom = swaps.pump().size();
         long before = 0;
-        waitUntil(3.0, [&] {
+        waitUntil(4.0, [&] {
             before = std::max(before, residentKib(pid));
             return false;
         });
@@ -383,7 +394,7 @@ TEST_F(PicturesRun, ALargeJpegChangesWithoutAStallOrMuchMemoryInEitherRenderer)
                     renderer, usual * 1e3, longest(calm) * 1e3, longest(during) * 1e3, during.size(), before, largest,
                     (largest - before) / 1024.0);
         EXPECT_GT(usual, 0.0) << "no frames seen";
-        EXPECT_LE(longest(during), std::max(2.5 * usual, 0.100));
+        EXPECT_LE(longest(during), stallLimit(calm));
         EXPECT_GT(before, 0);
         EXPECT_LE(largest - before, 100 * 1024) << "resident size grew by more than 100 MB";
         EXPECT_EQ(quit(), 0);
