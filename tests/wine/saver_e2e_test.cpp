@@ -6,6 +6,7 @@
 #include "wine_test.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -224,7 +225,9 @@ TEST_P(SaverEndingTest, FullScreenSaverIsDrawnOverTheScreenAndEndsOnInput)
     } else if (input == "key") {
         screen.key(window, "space");
     } else {
-        click(pointerX + 3, pointerY - 3);
+        // Where the pointer is: a move to the same place would wait for
+        // motion that never comes.
+        ASSERT_EQ(std::system("xdotool click 1"), 0);
     }
     int status = -1;
     ASSERT_TRUE(run.waitForExit(60.0, &status)) << "still running after the " << input;
@@ -255,6 +258,21 @@ TEST_F(SaverTest, ASecondFullScreenRunStartsNothing)
     int status = -1;
     ASSERT_TRUE(first.waitForExit(60.0, &status));
     EXPECT_EQ(status, 0);
+}
+
+TEST_F(SaverTest, NoPasswordToChangeAndABadCommandLineIsAnswered)
+{
+    // Windows 9x's saver passwords: nothing since NT, and no window.
+    EXPECT_EQ(prefix->run(saver(), {"/a", "1234"}, kWineStartSeconds), 0);
+    EXPECT_EQ(screen.waitForWindow("Tamberlo", 1.0), 0u);
+
+    WineProgram bad(*prefix, saver(), {"/x"});
+    const Window box = screen.waitForWindow("Tamberlo.scr", kWineStartSeconds);
+    ASSERT_NE(box, 0u) << "no word to the user about '/x'";
+    screen.key(box, "Return");
+    int status = -1;
+    ASSERT_TRUE(bad.waitForExit(60.0, &status));
+    EXPECT_EQ(status, 2);
 }
 
 // Wine draws no pixels of a child window that another process owns (a GDI
