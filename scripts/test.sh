@@ -88,16 +88,13 @@ fuzz() {
         corpus seeds 2>fuzz.log
 }
 
-# Failing under Wine, for the Windows room to mend: the overlay's glyphs
-# differ between the CPU and GL frames there (../shared/notes/windows-unit-tests.md).
-windows_known_failures='CpuAgreement\.DrawsThePictureOfTheDesignedPasses'
 # The Windows tree, and its unit tests under Wine on an Xvfb of their own,
 # in a prefix made for this run.
 windows_part() {
     JOBS=$jobs scripts/windows.sh
     export WINEPREFIX="$logs/wine-unit-prefix"
-    scripts/with-xvfb.sh bash -c 'ctest --test-dir build-windows --output-on-failure -j"$1" -E "$2"
-        status=$?; wineserver -k; exit $status' windows "$jobs" "$windows_known_failures" \
+    scripts/with-xvfb.sh bash -c 'ctest --test-dir build-windows --output-on-failure -j"$1"
+        status=$?; wineserver -k; exit $status' windows "$jobs" \
         2>&1 | tee "$logs/windows-unit.log"
 }
 export TAMBERLO_WINE_TEMPLATE="$logs/wine-template"
