@@ -2,6 +2,7 @@
 // a window of another program, /c the settings dialog, driven from outside
 // by the saver's probe (saver_probe/) and xdotool, the registry read back
 // through Wine's own reg.exe.
+#include "saver_cursor.h"
 #include "saver_picture.h"
 #include "wine_test.h"
 
@@ -201,15 +202,22 @@ struct EndingCase {
     const char* input;  // "move", "key" or "click"
 };
 
+void PrintTo(const EndingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SaverEndingTest : public SaverTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(SaverEndingTest, FullScreenSaverIsDrawnOverTheScreenAndEndsOnInput)
 {
     putPointerWhereWindowsHasIt();
+    ASSERT_GT(visibleCursorPixels(), 0) << "no cursor to hide";
     WineProgram run(*prefix, saver(), {"/s"});
     Pixels shot;
     const Window window = waitForFullScreenPicture(run, &shot);
     ASSERT_NE(window, 0u);
+    EXPECT_TRUE(waitUntil(30.0, [] { return visibleCursorPixels() == 0; })) << "the cursor shows over the saver";
     keepShot(shot, std::string("saver-s-") + GetParam().name);
     EXPECT_LT(readoutWhitePixels(shot), 10) << "a frame-rate readout nobody asked for";
 
@@ -390,6 +398,11 @@ struct RendererCase {
     const char* name;
     const char* renderer;
 };
+
+void PrintTo(const RendererCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SaverNineTest : public SaverTest, public ::testing::WithParamInterface<RendererCase> {};
 
