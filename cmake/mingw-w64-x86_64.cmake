@@ -9,6 +9,9 @@ set(CMAKE_C_COMPILER ${triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${triple}-windres)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The static runtime brings its debugging sections; a release has no use
+# for them (they are 40 % of a program).
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # TAMBERLO_WINDOWS_LIBRARIES: the prefixes of the libraries built by
 # scripts/windows-libraries.sh, searched beside mingw's own.

@@ -1,6 +1,6 @@
 ; Tamberlo's installer for 64-bit Windows, made by makensis from
-; install/windows/CMakeLists.txt, which defines VERSION, OUTFILE, the files
-; (TAMBERLO, RENDER, README, LICENCE, FONT, FONT_LICENCE) and SAVER where the
+; install/windows/CMakeLists.txt, which defines VERSION, OUTFILE, ICON, STAGE
+; (the folder of the shipped files, as the zip has them) and SAVER where the
 ; build has the screen saver.
 Unicode true
 Target amd64-unicode
@@ -30,7 +30,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 The Tamberlo authors"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tamberlo.exe"
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -49,16 +49,16 @@ FunctionEnd
 Section "Tamberlo"
     SectionIn RO
     SetOutPath "$INSTDIR"
-    File "/oname=tamberlo.exe" "${TAMBERLO}"
-    File "/oname=tamberlo-render.exe" "${RENDER}"
-    File "/oname=README.txt" "${README}"
-    File "/oname=LICENSE.txt" "${LICENCE}"
-    File "/oname=ComicNeue-Regular.otf" "${FONT}"
-    File "/oname=ComicNeue-LICENSE.txt" "${FONT_LICENCE}"
+    File "${STAGE}/tamberlo.exe"
+    File "${STAGE}/tamberlo-render.exe"
+    File "${STAGE}/README.txt"
+    File "${STAGE}/LICENSE.txt"
+    File "${STAGE}/ComicNeue-Regular.otf"
+    File "${STAGE}/ComicNeue-LICENSE.txt"
 !ifdef SAVER
     ; Where Screen Saver Settings looks: the 64-bit System32.
     SetOutPath "$SYSDIR"
-    File "/oname=Tamberlo.scr" "${SAVER}"
+    File "${STAGE}/Tamberlo.scr"
     SetOutPath "$INSTDIR"
 !endif
     WriteUninstaller "$INSTDIR\uninstall.exe"

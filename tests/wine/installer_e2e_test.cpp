@@ -28,29 +28,31 @@ std::string bytesOf(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// What the package carries: where it lands, and the build's file it is.
+// What the package carries: where it lands, its name in the zip, and the
+// build's or the system's file it is.
 struct Shipped {
     const char* installed;  // a Windows path
-    const char* zipped;     // its name in the zip
-    std::string source;
+    const char* zipped;
+    std::string bytes;
 };
 
 std::vector<Shipped> shippedFiles()
 {
     std::vector<Shipped> files = {
-        {"C:\\Program Files\\Tamberlo\\tamberlo.exe", "tamberlo.exe", windowsBuildFile("tamberlo.exe")},
+        {"C:\\Program Files\\Tamberlo\\tamberlo.exe", "tamberlo.exe", bytesOf(windowsBuildFile("tamberlo.exe"))},
         {"C:\\Program Files\\Tamberlo\\tamberlo-render.exe", "tamberlo-render.exe",
-         windowsBuildFile("tools/tamberlo-render.exe")},
-        {"C:\\Program Files\\Tamberlo\\README.txt", "README.txt", TAMBERLO_SOURCE "/README.md"},
-        {"C:\\Program Files\\Tamberlo\\LICENSE.txt", "LICENSE.txt", TAMBERLO_SOURCE "/LICENSE"},
+         bytesOf(windowsBuildFile("tools/tamberlo-render.exe"))},
+        {"C:\\Program Files\\Tamberlo\\README.txt", "README.txt", bytesOf(TAMBERLO_SOURCE "/README.md")},
+        {"C:\\Program Files\\Tamberlo\\LICENSE.txt", "LICENSE.txt", bytesOf(TAMBERLO_SOURCE "/LICENSE")},
         {"C:\\Program Files\\Tamberlo\\ComicNeue-Regular.otf", "ComicNeue-Regular.otf",
-         windowsBuildFile("ComicNeue-Regular.otf")},
+         bytesOf("/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf")},
         {"C:\\Program Files\\Tamberlo\\ComicNeue-LICENSE.txt", "ComicNeue-LICENSE.txt",
-         "/usr/share/doc/fonts-comic-neue/copyright"},
+         bytesOf("/usr/share/doc/fonts-comic-neue/copyright")},
     };
     // The screen saver goes where Screen Saver Settings looks for it.
     if (fs::exists(windowsBuildFile("Tamberlo.scr")))
-        files.push_back({"C:\\Windows\\System32\\Tamberlo.scr", "Tamberlo.scr", windowsBuildFile("Tamberlo.scr")});
+        files.push_back({"C:\\Windows\\System32\\Tamberlo.scr", "Tamberlo.scr",
+                         bytesOf(windowsBuildFile("Tamberlo.scr"))});
     return files;
 }
 
@@ -89,7 +91,7 @@ TEST_F(InstallerTest, InstallsSilentlyAndUninstallsEveryFileItPutInPlace)
         SCOPED_TRACE(file.installed);
         const std::string installed = prefix->hostPath(file.installed);
         ASSERT_TRUE(fs::exists(installed)) << installed;
-        EXPECT_TRUE(bytesOf(installed) == bytesOf(file.source)) << "differs from " << file.source;
+        EXPECT_TRUE(bytesOf(installed) == file.bytes) << "differs from what was built";
         shippedBytes += fs::file_size(installed);
     }
     const std::string uninstaller = prefix->hostPath("C:\\Program Files\\Tamberlo\\uninstall.exe");
@@ -166,7 +168,7 @@ TEST_F(InstallerTest, ThePortableZipHoldsTheSameFilesAndItsProgramsRunFromIt)
         names.insert(fs::relative(entry.path(), folder).string());
     for (const Shipped& file : shippedFiles()) {
         expected.insert(file.zipped);
-        EXPECT_TRUE(bytesOf((folder / file.zipped).string()) == bytesOf(file.source)) << file.zipped;
+        EXPECT_TRUE(bytesOf((folder / file.zipped).string()) == file.bytes) << file.zipped;
     }
     EXPECT_EQ(names, expected);
 
