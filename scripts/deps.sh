@@ -24,7 +24,7 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     libz-mingw-w64-dev nasm ninja-build dpkg-dev autoconf automake libtool autopoint
     libgtest-dev libbenchmark-dev libexif-dev
-    nsis zip wine wine64 xvfb xauth xdotool
+    nsis unzip wine wine64 xvfb xauth xdotool
 )
 
 packages=("${run_packages[@]}")
