@@ -5,6 +5,7 @@
 #include "saver_cursor.h"
 #include "saver_picture.h"
 #include "wine_test.h"
+#include "../e2e/xinerama_server.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -150,11 +151,9 @@ protected:
         return drawn ? window : 0;
     }
 
-    void setSetting(const char* name, const char* type, const char* data)
+    void setSetting(const char* name, const char* type, const char* data, const char* key = kSettingsKey)
     {
-        ASSERT_EQ(prefix->run("reg", {"add", kSettingsKey, "/v", name, "/t", type, "/d", data, "/f"},
-                              kWineStartSeconds),
-                  0);
+        ASSERT_EQ(prefix->run("reg", {"add", key, "/v", name, "/t", type, "/d", data, "/f"}, kWineStartSeconds), 0);
     }
 
     // What the dialog shows, read by the probe, which then presses Cancel.
@@ -265,6 +264,54 @@ TEST_F(SaverTest, ASecondFullScreenRunStartsNothing)
     screen.key(window, "Escape");
     int status = -1;
     ASSERT_TRUE(first.waitForExit(60.0, &status));
+    EXPECT_EQ(status, 0);
+}
+
+// Two monitors side by side (Xephyr with Xinerama, nested in the test's
+// display): the one window covers both, and each shows the picture. Wine
+// counts monitors through XRandR, which shows Xephyr's first alone, unless
+// told to ask Xinerama.
+TEST_F(SaverTest, OneWindowSpansTwoMonitorsAndDrawsOnEach)
+{
+    constexpr int kMonitorWidth = 400, kMonitorHeight = 300;
+    XineramaServer server(kMonitorWidth, kMonitorHeight);
+    ASSERT_TRUE(server.isRunning()) << server.failure();
+    X11Screen monitors;
+    ASSERT_TRUE(monitors.isOpen()) << "cannot open the two-monitor server";
+    setSetting("UseXRandR", "REG_SZ", "N", "HKCU\\Software\\Wine\\X11 Driver");
+    putPointerWhereWindowsHasIt();
+    WineProgram run(*prefix, saver(), {"/s"});
+    const Window window = monitors.waitForWindow("Tamberlo", kWineStartSeconds);
+    ASSERT_NE(window, 0u) << run.errorOutput();
+    const WindowGeometry area = monitors.geometry(window);
+    EXPECT_EQ(area.x, 0);
+    EXPECT_EQ(area.y, 0);
+    EXPECT_EQ(area.width, 2 * kMonitorWidth);
+    EXPECT_EQ(area.height, kMonitorHeight);
+
+    const auto half = [](const Pixels& whole, int left) {
+        Pixels part;
+        part.width = whole.width / 2;
+        part.height = whole.height;
+        for (int y = 0; y < whole.height; ++y)
+            part.rgb.insert(part.rgb.end(), whole.at(left, y), whole.at(left, y) + part.width * 3);
+        return part;
+    };
+    Pixels shot;
+    const bool drawn = waitUntil(kFirstPictureSeconds, [&] {
+        shot.rgb = monitors.screenshot(&shot.width, &shot.height);
+        for (const int left : {0, shot.width / 2}) {
+            const Pixels monitor = half(shot, left);
+            if (drawnShare(monitor) < 0.95 || commonestColourShare(monitor) > 0.2)
+                return false;
+        }
+        return shot.width == 2 * kMonitorWidth;
+    });
+    keepShot(shot, "saver-s-two-monitors");
+    EXPECT_TRUE(drawn) << "not drawn on both monitors";
+    monitors.key(window, "space");
+    int status = -1;
+    ASSERT_TRUE(run.waitForExit(60.0, &status));
     EXPECT_EQ(status, 0);
 }
 
