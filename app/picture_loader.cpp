@@ -72,12 +72,6 @@ bool PictureLoader::settle(double seconds)
                              [this] { return isStopping_ || (!isRequested_ && !isWorking_); });
 }
 
-bool PictureLoader::isExhausted()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return isExhausted_;
-}
-
 // The designed mask's alpha, and the designed picture as where the first
 // change starts from.
 static bool designedPicture(std::vector<std::uint8_t>& rgba, std::vector<std::uint8_t>& mask)

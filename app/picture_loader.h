@@ -54,8 +54,6 @@ public:
     // Waits, within seconds, until the loader has nothing in hand (no
     // request waiting, nothing being made); for a stepped clock.
     bool settle(double seconds);
-    // True once it has found nothing usable (and said so).
-    bool isExhausted();
 
 private:
     void run();
