@@ -91,7 +91,9 @@ fuzz() {
 # The Windows tree, and its unit tests under Wine on an Xvfb of their own,
 # in a prefix made for this run.
 windows_part() {
+    local start=$SECONDS
     JOBS=$jobs scripts/windows.sh
+    echo "the Windows build took $((SECONDS - start)) s"
     export WINEPREFIX="$logs/wine-unit-prefix"
     scripts/with-xvfb.sh bash -c 'ctest --test-dir build-windows --output-on-failure -j"$1"
         status=$?; wineserver -k; exit $status' windows "$jobs" \

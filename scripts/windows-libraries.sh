@@ -13,6 +13,9 @@ jobs=${JOBS:-8}
 host=x86_64-w64-mingw32
 mkdir -p "$cache"
 exec 3>&1 1>&2
+# One run at a time builds into the cache; the others wait and find it made.
+exec 9>"$cache/lock"
+flock 9
 
 # The machine's own archive, as source: its deb lines become deb-src in a
 # list of our own, so that its own lists stay as they are.
