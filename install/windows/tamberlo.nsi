@@ -30,6 +30,9 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 The Tamberlo authors"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tamberlo.exe"
 !insertmacro MUI_PAGE_WELCOME
+; The MIT licence asks nothing of a user: shown, not agreed to.
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Tamberlo is free software under the MIT licence; nothing needs accepting to use it. Click Next to continue."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
