@@ -34,6 +34,8 @@ PictureLoader::~PictureLoader()
         std::lock_guard<std::mutex> lock(mutex_);
         isStopping_ = true;
     }
+    // A display mode told to stop ends promptly, not after a large photo.
+    isAbandoning_ = true;
     changed_.notify_all();
     if (thread_.joinable())
         thread_.join();
@@ -112,11 +114,13 @@ bool PictureLoader::nextPicture(std::vector<std::uint8_t>& rgba, std::string& na
         std::string why;
         bool ok = false;
         try {
-            ok = readPictureFile(pathFromUtf8(files_[index]), kWantedPictureSide, picture, why);
+            ok = readPictureFile(pathFromUtf8(files_[index]), kWantedPictureSide, picture, why, &isAbandoning_);
         } catch (const std::bad_alloc&) {
             why = "no memory to read it";
         }
         decodeTicks = nowTicks() - start;
+        if (isAbandoning_)
+            return false;
         if (!ok) {
             std::fprintf(stderr, "tamberlo: passed over '%s': %s\n", files_[index].c_str(), why.c_str());
             isBad_[index] = true;
@@ -215,6 +219,8 @@ void PictureLoader::run()
         std::int64_t decodeTicks = 0, cutTicks = 0;
         std::string name;
         const bool found = hasDesigned && nextPicture(coming, name, decodeTicks, cutTicks);
+        if (isAbandoning_)
+            return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             isRequested_ = false;
@@ -226,7 +232,7 @@ void PictureLoader::run()
                          settings_.path.c_str());
             continue;
         }
-        for (int k = 1; k <= kNbrFadeSteps; ++k) {
+        for (int k = 1; k <= kNbrFadeSteps && !isAbandoning_; ++k) {
             const std::int64_t start = nowTicks();
             if (k < kNbrFadeSteps) {
                 mixed.resize(coming.size());

@@ -2,6 +2,7 @@
 
 #include "cpu/mip_chain.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -76,6 +77,7 @@ private:
     bool isRequested_ = false;
     bool isWorking_ = true;   // listing at the start counts
     bool isStopping_ = false;
+    std::atomic<bool> isAbandoning_{false};  // the decoding in hand gives up at its next row
     bool isExhausted_ = false;
     bool isFull_ = false;     // `ready_` holds a step not yet taken
     bool isPublishing_ = false; // a step waits for `ready_` to be taken

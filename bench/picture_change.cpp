@@ -71,7 +71,7 @@ struct Round {
 
 // One renderer's rounds: frames at 24 a second, a change asked for in each.
 std::vector<Round> measure(bool isCpu, const std::string& photo, int width, int height, int rounds,
-                           double* ownAllocationsPerFrame, double* otherAllocationsPerFrame)
+                           double* ownAllocationsPerFrame, double* otherAllocationsPerFrame, double* stopSeconds)
 {
     OffscreenGL* gl = isCpu ? nullptr : createOffscreenGL(width, height);
     CpuRenderer* cpu = isCpu ? createCpuRenderer(1) : nullptr;
@@ -136,9 +136,21 @@ std::vector<Round> measure(bool isCpu, const std::string& photo, int width, int 
         else
             next = wallSeconds();
     }
+    // Told to stop while it decodes, as a display mode is by SIGTERM: the
+    // fade's last steps taken first, so that the loader is free.
+    for (int i = 0; i < 48; ++i) {
+        stepUserPictures(*pictures, *ms, cpu);
+        ms->advanceFrame(kDrawMirrored);
+        usleep(41667);
+    }
+    requestNextPicture(*pictures);
+    usleep(15000);
+    const double stopAt = wallSeconds();
+    stopUserPictures(pictures);
+    pictures = nullptr;
+    *stopSeconds = wallSeconds() - stopAt;
     *ownAllocationsPerFrame = framesCounted > 0 ? static_cast<double>(ownAllocations) / framesCounted : 0.0;
     *otherAllocationsPerFrame = framesCounted > 0 ? static_cast<double>(otherAllocations) / framesCounted : 0.0;
-    stopUserPictures(pictures);
     delete ms;
     destroyCpuRenderer(cpu);
     if (gl != nullptr)
@@ -173,8 +185,8 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const bool isCpu : {true, false}) {
-        double allocations = 0.0, others = 0.0;
-        const std::vector<Round> runs = measure(isCpu, photo, width, height, rounds, &allocations, &others);
+        double allocations = 0.0, others = 0.0, stop = 0.0;
+        const std::vector<Round> runs = measure(isCpu, photo, width, height, rounds, &allocations, &others, &stop);
         std::vector<double> latency, decode, rebuild;
         for (const Round& r : runs) {
             latency.push_back(r.latency);
@@ -185,10 +197,11 @@ int main(int argc, char** argv)
         std::printf("RESULT picture change, 12-megapixel JPEG, one processor, %s at %dx%d: request to the new "
                     "picture's first frame %.1f ms median, %.1f ms slowest of %zu (target 300 ms: %s); of which "
                     "decode %.1f ms, rebuild (discs and the first step's chains) %.1f ms; the frame thread's own "
-                    "allocations while it loads and fades %.2f a frame (the libraries' on that thread, for information: %.1f)\n",
+                    "allocations while it loads and fades %.2f a frame (the libraries' on that thread, for information: %.1f); "
+                    "told to stop 15 ms into a decode, stopped in %.1f ms\n",
                     isCpu ? "CPU renderer" : "GL", width, height, upperMedian(latency) * 1e3, worst * 1e3,
                     latency.size(), upperMedian(latency) <= 0.300 ? "met" : "NOT met", upperMedian(decode) * 1e3,
-                    upperMedian(rebuild) * 1e3, allocations, others);
+                    upperMedian(rebuild) * 1e3, allocations, others, stop * 1e3);
     }
     std::system((std::string("rm -rf '") + folder + "'").c_str());
     return 0;

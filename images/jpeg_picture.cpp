@@ -82,7 +82,8 @@ int jpegScaleEighths(int shorterSide, int wantedSide)
     return 8;
 }
 
-bool decodeJpegPicture(const std::uint8_t* data, std::size_t size, int wantedSide, Picture& out, std::string& why)
+bool decodeJpegPicture(const std::uint8_t* data, std::size_t size, int wantedSide, Picture& out, std::string& why,
+                       const std::atomic<bool>* stop)
 {
     jpeg_decompress_struct cinfo{};
     PictureError err{};
@@ -136,6 +137,10 @@ bool decodeJpegPicture(const std::uint8_t* data, std::size_t size, int wantedSid
     const std::size_t rowLength = std::size_t{cinfo.output_width} * 3;
     out.rgb.assign(rowLength * cinfo.output_height, 0);
     while (cinfo.output_scanline < cinfo.output_height) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            std::snprintf(err.why, sizeof err.why, "stopped");
+            fail(reinterpret_cast<j_common_ptr>(&cinfo));
+        }
         JSAMPROW row = out.rgb.data() + cinfo.output_scanline * rowLength;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }

@@ -10,7 +10,8 @@
 #include <system_error>
 #include <vector>
 
-bool decodePictureBytes(const std::uint8_t* data, std::size_t size, int wantedSide, Picture& out, std::string& why)
+bool decodePictureBytes(const std::uint8_t* data, std::size_t size, int wantedSide, Picture& out, std::string& why,
+                        const std::atomic<bool>* stop)
 {
     static const std::uint8_t kJpeg[3] = {0xFF, 0xD8, 0xFF};
     static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -19,14 +20,15 @@ bool decodePictureBytes(const std::uint8_t* data, std::size_t size, int wantedSi
         return false;
     }
     if (size >= sizeof kJpeg && std::memcmp(data, kJpeg, sizeof kJpeg) == 0)
-        return decodeJpegPicture(data, size, wantedSide, out, why);
+        return decodeJpegPicture(data, size, wantedSide, out, why, stop);
     if (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0)
-        return decodePngPicture(data, size, wantedSide, out, why);
+        return decodePngPicture(data, size, wantedSide, out, why, stop);
     why = "not a JPEG or PNG picture";
     return false;
 }
 
-bool readPictureFile(const std::filesystem::path& path, int wantedSide, Picture& out, std::string& why)
+bool readPictureFile(const std::filesystem::path& path, int wantedSide, Picture& out, std::string& why,
+                     const std::atomic<bool>* stop)
 {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -50,5 +52,5 @@ bool readPictureFile(const std::filesystem::path& path, int wantedSide, Picture&
         why = "cannot be read: it ended before its size";
         return false;
     }
-    return decodePictureBytes(bytes.data(), bytes.size(), wantedSide, out, why);
+    return decodePictureBytes(bytes.data(), bytes.size(), wantedSide, out, why, stop);
 }

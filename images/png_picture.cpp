@@ -73,7 +73,8 @@ void addRow(BoxShrink& box, const std::uint8_t* row, int channels, Picture& out,
 
 }  // namespace
 
-bool decodePngPicture(const std::uint8_t* data, std::size_t size, int wantedSide, Picture& out, std::string& why)
+bool decodePngPicture(const std::uint8_t* data, std::size_t size, int wantedSide, Picture& out, std::string& why,
+                      const std::atomic<bool>* stop)
 {
     PngRead read{data, size, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, onError, onWarning);
@@ -134,6 +135,10 @@ bool decodePngPicture(const std::uint8_t* data, std::size_t size, int wantedSide
     if (passes == 1) {
         rows->resize(rowBytes);
         for (png_uint_32 y = 0; y < height; ++y) {
+            if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+                std::snprintf(read.why, sizeof read.why, "stopped");
+                png_longjmp(png, 1);
+            }
             png_read_row(png, rows->data(), nullptr);
             if (outRow < out.height)
                 addRow(*box, rows->data(), channels, out, outRow);
@@ -141,8 +146,13 @@ bool decodePngPicture(const std::uint8_t* data, std::size_t size, int wantedSide
     } else {
         rows->resize(rowBytes * height);
         for (int pass = 0; pass < passes; ++pass)
-            for (png_uint_32 y = 0; y < height; ++y)
+            for (png_uint_32 y = 0; y < height; ++y) {
+                if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+                    std::snprintf(read.why, sizeof read.why, "stopped");
+                    png_longjmp(png, 1);
+                }
                 png_read_row(png, rows->data() + rowBytes * y, nullptr);
+            }
         for (png_uint_32 y = 0; y < height && outRow < out.height; ++y)
             addRow(*box, rows->data() + rowBytes * y, channels, out, outRow);
     }

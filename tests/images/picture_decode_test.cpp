@@ -238,6 +238,21 @@ TEST(PictureDecode, BadFilesAreRefusedWithTheirReason)
     }
 }
 
+TEST(PictureDecode, AStopGivesUpTheDecodingInHand)
+{
+    const TestPicture plain = onePicture(600, 400, {10, 20, 30});
+    const std::atomic<bool> stop{true}, go{false};
+    for (const Bytes& bytes : {jpegOf(plain), pngOf(plain), pngOf(plain, true)}) {
+        GuardedBytes guarded(bytes);
+        Picture p;
+        std::string why;
+        EXPECT_FALSE(decodePictureBytes(guarded.data(), guarded.size(), kWantedPictureSide, p, why, &stop));
+        EXPECT_EQ(why, "stopped");
+        EXPECT_TRUE(p.rgb.empty());
+        EXPECT_TRUE(decodePictureBytes(guarded.data(), guarded.size(), kWantedPictureSide, p, why, &go)) << why;
+    }
+}
+
 TEST(PictureDecode, FilesThatCannotBeReadSayWhy)
 {
     Picture p;
