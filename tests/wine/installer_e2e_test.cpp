@@ -28,32 +28,26 @@ std::string bytesOf(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// What the package carries: where it lands, its name in the zip, and the
-// build's or the system's file it is.
+// What the package carries: its name in the zip and in the installation
+// folder, and the build's or the system's file it is.
 struct Shipped {
-    const char* installed;  // a Windows path
-    const char* zipped;
+    std::string name;
     std::string bytes;
+    bool inSystem32 = false;
 };
 
 std::vector<Shipped> shippedFiles()
 {
-    std::vector<Shipped> files = {
-        {"C:\\Program Files\\Tamberlo\\tamberlo.exe", "tamberlo.exe", bytesOf(windowsBuildFile("tamberlo.exe"))},
-        {"C:\\Program Files\\Tamberlo\\tamberlo-render.exe", "tamberlo-render.exe",
-         bytesOf(windowsBuildFile("tools/tamberlo-render.exe"))},
-        {"C:\\Program Files\\Tamberlo\\README.txt", "README.txt", bytesOf(TAMBERLO_SOURCE "/README.md")},
-        {"C:\\Program Files\\Tamberlo\\LICENSE.txt", "LICENSE.txt", bytesOf(TAMBERLO_SOURCE "/LICENSE")},
-        {"C:\\Program Files\\Tamberlo\\ComicNeue-Regular.otf", "ComicNeue-Regular.otf",
-         bytesOf("/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf")},
-        {"C:\\Program Files\\Tamberlo\\ComicNeue-LICENSE.txt", "ComicNeue-LICENSE.txt",
-         bytesOf("/usr/share/doc/fonts-comic-neue/copyright")},
+    return {
+        {"tamberlo.exe", bytesOf(windowsBuildFile("tamberlo.exe"))},
+        {"tamberlo-render.exe", bytesOf(windowsBuildFile("tools/tamberlo-render.exe"))},
+        {"README.txt", bytesOf(TAMBERLO_SOURCE "/README.md")},
+        {"LICENSE.txt", bytesOf(TAMBERLO_SOURCE "/LICENSE")},
+        {"ComicNeue-Regular.otf", bytesOf("/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf")},
+        {"ComicNeue-LICENSE.txt", bytesOf("/usr/share/doc/fonts-comic-neue/copyright")},
+        // Where Screen Saver Settings looks for it.
+        {"Tamberlo.scr", bytesOf(windowsBuildFile("Tamberlo.scr")), true},
     };
-    // The screen saver goes where Screen Saver Settings looks for it.
-    if (fs::exists(windowsBuildFile("Tamberlo.scr")))
-        files.push_back({"C:\\Windows\\System32\\Tamberlo.scr", "Tamberlo.scr",
-                         bytesOf(windowsBuildFile("Tamberlo.scr"))});
-    return files;
 }
 
 // Every file under the prefix's C: but the scratch folders, which Wine and
@@ -76,26 +70,50 @@ std::set<std::string> filesOnC(const WinePrefix& prefix)
     return files;
 }
 
-class InstallerTest : public WineTest {};
+// Where it goes: the default, or a folder of the user's choice, named in
+// another script. (/D= takes the rest of the command line as it stands,
+// unquoted; Wine quotes an argument with a space, so this one has none.)
+struct InstallCase {
+    const char* name;
+    const char* folder;  // empty: the default
+};
 
-TEST_F(InstallerTest, InstallsSilentlyAndUninstallsEveryFileItPutInPlace)
+void PrintTo(const InstallCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class InstallerTest : public WineTest {};
+class Installing : public WineTest, public ::testing::WithParamInterface<InstallCase> {
+protected:
+    void SetUp() override { WineTest::SetUp(); }
+};
+
+TEST_P(Installing, SilentlyAndUninstallsEveryFileItPutInPlace)
 {
     const std::string setup = package("-setup.exe");
     ASSERT_TRUE(fs::exists(setup)) << setup << " is missing: scripts/windows.sh makes it";
+    const std::string folder = *GetParam().folder != 0 ? GetParam().folder : "C:\\Program Files\\Tamberlo";
+    // The chosen folder goes into one the user has, as Program Files is.
+    fs::create_directories(fs::path(prefix->hostPath(folder)).parent_path());
     const std::set<std::string> before = filesOnC(*prefix);
 
-    ASSERT_EQ(prefix->run(setup, {"/S"}, kInstallSeconds), 0);
+    std::vector<std::string> arguments = {"/S"};
+    if (*GetParam().folder != 0)
+        arguments.push_back(std::string("/D=") + GetParam().folder);
+    ASSERT_EQ(prefix->run(setup, arguments, kInstallSeconds), 0);
     const std::vector<Shipped> shipped = shippedFiles();
+    std::vector<std::string> installed;
     std::uintmax_t shippedBytes = 0;
     for (const Shipped& file : shipped) {
-        SCOPED_TRACE(file.installed);
-        const std::string installed = prefix->hostPath(file.installed);
-        ASSERT_TRUE(fs::exists(installed)) << installed;
-        EXPECT_TRUE(bytesOf(installed) == file.bytes) << "differs from what was built";
-        shippedBytes += fs::file_size(installed);
+        const std::string path = (file.inSystem32 ? std::string("C:\\Windows\\System32") : folder) + "\\" + file.name;
+        SCOPED_TRACE(path);
+        installed.push_back(prefix->hostPath(path));
+        ASSERT_TRUE(fs::exists(installed.back()));
+        EXPECT_TRUE(bytesOf(installed.back()) == file.bytes) << "differs from what was built";
+        shippedBytes += fs::file_size(installed.back());
     }
-    const std::string uninstaller = prefix->hostPath("C:\\Program Files\\Tamberlo\\uninstall.exe");
-    EXPECT_TRUE(fs::exists(uninstaller));
+    EXPECT_TRUE(fs::exists(prefix->hostPath(folder + "\\uninstall.exe")));
 
     // The Start-menu entry, everyone's, starts the program.
     const std::string link =
@@ -108,20 +126,22 @@ TEST_F(InstallerTest, InstallsSilentlyAndUninstallsEveryFileItPutInPlace)
         wideTarget += std::string{c, '\0'};
     EXPECT_TRUE(linkBytes.find(target) != std::string::npos || linkBytes.find(wideTarget) != std::string::npos);
 
-    // Apps & features' entry, as the live registry has it.
+    // Apps & features' entry, as the live registry has it; the paths, which
+    // reg.exe shows in the console's code page, from Wine's file below.
     const std::string key = std::string("HKLM\\") + kUninstallKey;
     EXPECT_EQ(prefix->registryValue(key, "DisplayName"), "Tamberlo");
     EXPECT_EQ(prefix->registryValue(key, "DisplayVersion"), TAMBERLO_VERSION);
     EXPECT_EQ(prefix->registryValue(key, "Publisher"), "The Tamberlo authors");
-    EXPECT_EQ(prefix->registryValue(key, "DisplayIcon"), "C:\\Program Files\\Tamberlo\\tamberlo.exe,0");
-    EXPECT_EQ(prefix->registryValue(key, "UninstallString"), "\"C:\\Program Files\\Tamberlo\\uninstall.exe\"");
-    const std::optional<std::string> quiet = prefix->registryValue(key, "QuietUninstallString");
-    EXPECT_EQ(quiet, "\"C:\\Program Files\\Tamberlo\\uninstall.exe\" /S");
+    EXPECT_EQ(prefix->registryValue(key, "NoModify"), "0x1");
 
     // And as Wine keeps it on disk; the size in KiB, of what was shipped.
     ASSERT_TRUE(prefix->endServer());
     const std::string systemReg = prefix->path() + "/system.reg";
-    EXPECT_EQ(registryFileValue(systemReg, kUninstallKey, "DisplayName"), "Tamberlo");
+    EXPECT_EQ(registryFileValue(systemReg, kUninstallKey, "InstallLocation"), folder);
+    EXPECT_EQ(registryFileValue(systemReg, kUninstallKey, "DisplayIcon"), folder + "\\tamberlo.exe,0");
+    EXPECT_EQ(registryFileValue(systemReg, kUninstallKey, "UninstallString"), "\"" + folder + "\\uninstall.exe\"");
+    EXPECT_EQ(registryFileValue(systemReg, kUninstallKey, "QuietUninstallString"),
+              "\"" + folder + "\\uninstall.exe\" /S");
     const std::optional<std::string> size = registryFileValue(systemReg, kUninstallKey, "EstimatedSize");
     ASSERT_TRUE(size.has_value());
     ASSERT_EQ(size->rfind("dword:", 0), 0u) << *size;
@@ -131,12 +151,11 @@ TEST_F(InstallerTest, InstallsSilentlyAndUninstallsEveryFileItPutInPlace)
 
     // The silent uninstall as Apps & features runs it: the uninstaller hands
     // over to a copy of itself and returns, so its work is waited for.
-    EXPECT_EQ(prefix->run(prefix->hostPath("C:\\Program Files\\Tamberlo\\uninstall.exe"), {"/S"}, kInstallSeconds),
-              0);
-    EXPECT_TRUE(waitUntil(kInstallSeconds, [&] { return !fs::exists(prefix->hostPath("C:\\Program Files\\Tamberlo")); }))
+    EXPECT_EQ(prefix->run(prefix->hostPath(folder + "\\uninstall.exe"), {"/S"}, kInstallSeconds), 0);
+    EXPECT_TRUE(waitUntil(kInstallSeconds, [&] { return !fs::exists(prefix->hostPath(folder)); }))
         << "the installation folder stays";
-    for (const Shipped& file : shipped)
-        EXPECT_FALSE(fs::exists(prefix->hostPath(file.installed))) << file.installed;
+    for (const std::string& path : installed)
+        EXPECT_FALSE(fs::exists(path)) << path;
     EXPECT_FALSE(fs::exists(link));
     std::set<std::string> left;
     const std::set<std::string> after = filesOnC(*prefix);
@@ -146,6 +165,11 @@ TEST_F(InstallerTest, InstallsSilentlyAndUninstallsEveryFileItPutInPlace)
     ASSERT_TRUE(prefix->endServer());
     EXPECT_FALSE(registryFileHasKey(systemReg, kUninstallKey));
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, Installing,
+                         ::testing::Values(InstallCase{"ProgramFiles", ""},
+                                           InstallCase{"ChosenFolder", "C:\\Spiele\\Kaleidoskop-Ärger"}),
+                         [](const ::testing::TestParamInfo<InstallCase>& info) { return info.param.name; });
 
 TEST_F(InstallerTest, ThePortableZipHoldsTheSameFilesAndItsProgramsRunFromIt)
 {
@@ -167,8 +191,8 @@ TEST_F(InstallerTest, ThePortableZipHoldsTheSameFilesAndItsProgramsRunFromIt)
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
         names.insert(fs::relative(entry.path(), folder).string());
     for (const Shipped& file : shippedFiles()) {
-        expected.insert(file.zipped);
-        EXPECT_TRUE(bytesOf((folder / file.zipped).string()) == file.bytes) << file.zipped;
+        expected.insert(file.name);
+        EXPECT_TRUE(bytesOf((folder / file.name).string()) == file.bytes) << file.name;
     }
     EXPECT_EQ(names, expected);
 

@@ -64,8 +64,9 @@ public:
 
     // A value read from the live registry through Wine's reg.exe: key as
     // reg.exe takes it ("HKCU\\Software\\Tamberlo"), name "" for the
-    // default value. Its data as reg.exe shows it (REG_DWORD as 0x...);
-    // nothing when the key or value is not there.
+    // default value. Its data as reg.exe shows it (REG_DWORD as 0x...), in
+    // the console's code page (437 here: read text that is not ASCII from
+    // the files, registryFileValue); nothing when it is not there.
     std::optional<std::string> registryValue(const std::string& key, const std::string& name);
 
     // Ends the prefix's wineserver and all its programs, which writes the
