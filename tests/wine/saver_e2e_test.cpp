@@ -2,6 +2,7 @@
 // a window of another program, /c the settings dialog, driven from outside
 // by the saver's probe (saver_probe/) and xdotool, the registry read back
 // through Wine's own reg.exe.
+#include "picture_fixtures.h"
 #include "saver_cursor.h"
 #include "saver_picture.h"
 #include "wine_test.h"
@@ -264,6 +265,40 @@ TEST_F(SaverTest, ASecondFullScreenRunStartsNothing)
     screen.key(window, "Escape");
     int status = -1;
     ASSERT_TRUE(first.waitForExit(60.0, &status));
+    EXPECT_EQ(status, 0);
+}
+
+// The folder's one picture, of one colour, cut into the sprites' discs.
+TEST_F(SaverTest, ThePicturesFolderChosenInTheDialogMakesTheSprites)
+{
+    const Rgb green{30, 210, 40};
+    const std::string folder = prefix->path() + "/drive_c/Bilder für Tamberlo";
+    fs::create_directories(folder);
+    ASSERT_TRUE(writeBytes(folder + "/grün.png", pngOf(onePicture(480, 640, green))));
+    chooseInDialog({"24", "0", "1", "0", "auto", "C:\\Bilder für Tamberlo"});
+    if (HasFatalFailure())
+        return;
+
+    putPointerWhereWindowsHasIt();
+    WineProgram run(*prefix, saver(), {"/s"});
+    Pixels shot;
+    const Window window = waitForFullScreenPicture(run, &shot);
+    ASSERT_NE(window, 0u);
+    double share = 0;
+    const bool shown = waitUntil(kFirstPictureSeconds, [&] {
+        shot = screenPixels();
+        long near = 0;
+        for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+            near += std::abs(shot.rgb[i] - green.r) <= 8 && std::abs(shot.rgb[i + 1] - green.g) <= 8 &&
+                    std::abs(shot.rgb[i + 2] - green.b) <= 8;
+        share = static_cast<double>(near) / static_cast<double>(shot.rgb.size() / 3);
+        return share >= 0.01;
+    });
+    keepShot(shot, "saver-s-pictures");
+    EXPECT_TRUE(shown) << "the picture's green on " << share << " of the screen" << run.errorOutput();
+    screen.key(window, "space");
+    int status = -1;
+    ASSERT_TRUE(run.waitForExit(60.0, &status));
     EXPECT_EQ(status, 0);
 }
 
