@@ -369,12 +369,16 @@ TEST_F(SaverTest, NoPasswordToChangeAndABadCommandLineIsAnswered)
 // FillRect into such a child shows nothing either), so the preview is seen
 // through the window system: a child of the saver's process covering the
 // parent's client area.
-TEST_F(SaverTest, PreviewCoversTheParentsClientAreaFollowsItsSizeAndEndsWithIt)
+// Screen Saver Settings' way, the window after a space, and after a colon.
+class SaverPreviewTest : public SaverTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SaverPreviewTest, PreviewCoversTheParentsClientAreaFollowsItsSizeAndEndsWithIt)
 {
     ProbeParent parent(*prefix, 100, 120, 320, 240);
     const std::string handle = parent.handle();
     ASSERT_FALSE(handle.empty()) << parent.program().errorOutput();
-    WineProgram preview(*prefix, saver(), {"/p", handle});
+    WineProgram preview(*prefix, saver(),
+                        GetParam() ? std::vector<std::string>{"/p:" + handle} : std::vector<std::string>{"/p", handle});
 
     const auto childCovers = [&](const std::vector<std::string>& client) {
         bool found = false;
@@ -391,7 +395,7 @@ TEST_F(SaverTest, PreviewCoversTheParentsClientAreaFollowsItsSizeAndEndsWithIt)
     const std::vector<std::string> client = lastLine(parent.program().output(), "client");
     ASSERT_EQ(client.size(), 5u);
     EXPECT_TRUE(childCovers(client)) << parent.program().output() << preview.errorOutput();
-    keepShot(screenPixels(), "saver-p");
+    keepShot(screenPixels(), std::string("saver-p") + (GetParam() ? "-colon" : ""));
     EXPECT_EQ(screen.waitForWindow("Tamberlo", 1.0), 0u) << "the preview made a window of its own";
 
     const std::vector<std::string> larger = parent.ask("size 400 300", "client");
@@ -404,6 +408,11 @@ TEST_F(SaverTest, PreviewCoversTheParentsClientAreaFollowsItsSizeAndEndsWithIt)
     ASSERT_TRUE(preview.waitForExit(60.0, &status)) << "the preview outlived its parent";
     EXPECT_EQ(status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, SaverPreviewTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AfterAColon" : "AsTheNextArgument");
+                         });
 
 TEST_F(SaverTest, SettingsChosenInTheDialogAreKeptAndShownAgain)
 {
