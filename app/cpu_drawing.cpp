@@ -43,6 +43,23 @@ void stopCpuDrawing()
     gOverlayGlyphs = nullptr;
 }
 
+void drawCpuOverlays(const OverlayGlyphs& glyphs, int glyphPixelHeight, const MirrorSystem& ms, bool showsInfo,
+                     bool showsFps, CpuFrame& frame)
+{
+    if (showsInfo) {
+        InfoLine lines[kMaxInfoLines];
+        const int count = formatInfoLines(ms, overlayPictureName(), lines);
+        for (int i = 0; i < count; ++i)
+            drawCpuText(glyphs, frame, lines[i].x, lines[i].y, lines[i].text);
+    }
+    if (showsFps) {
+        // Black a pixel down and right under white, as the GL bitmaps draw it.
+        const FrameRateReadout readout = frameRateReadout(ms, glyphPixelHeight);
+        drawCpuPixelText(glyphs, frame, readout.x + 1, readout.y + 1, readout.text, 0xFF000000u);
+        drawCpuPixelText(glyphs, frame, readout.x, readout.y, readout.text, 0xFFFFFFFFu);
+    }
+}
+
 void renderCpuFrame(AppWindow& app, bool isShown)
 {
     MirrorSystem& ms = *app.ms;
@@ -57,18 +74,8 @@ void renderCpuFrame(AppWindow& app, bool isShown)
     }
     CpuFrame frame{pixels.pixels, pixels.width, pixels.height, pixels.stride};
     drawCpuFrame(*gCpuRenderer, ms, frame);
-    if (gShowInfo && gOverlayGlyphs != nullptr) {
-        InfoLine lines[kMaxInfoLines];
-        const int count = formatInfoLines(ms, overlayPictureName(), lines);
-        for (int i = 0; i < count; ++i)
-            drawCpuText(*gOverlayGlyphs, frame, lines[i].x, lines[i].y, lines[i].text);
-    }
-    if (gRunOptions.showFps && gOverlayGlyphs != nullptr) {
-        // Black a pixel down and right under white, as the GL bitmaps draw it.
-        const FrameRateReadout readout = frameRateReadout(ms, gGlyphPixelHeight);
-        drawCpuPixelText(*gOverlayGlyphs, frame, readout.x + 1, readout.y + 1, readout.text, 0xFF000000u);
-        drawCpuPixelText(*gOverlayGlyphs, frame, readout.x, readout.y, readout.text, 0xFFFFFFFFu);
-    }
+    if (gOverlayGlyphs != nullptr)
+        drawCpuOverlays(*gOverlayGlyphs, gGlyphPixelHeight, ms, gShowInfo, gRunOptions.showFps, frame);
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
         writeSnapshot(ms, frame.pixels, frame.stride);
     if (isShown)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "cpu/cpu_frame.h"
+
 struct AppWindow;
+struct MirrorSystem;
+struct OverlayGlyphs;
 
 // The CPU renderer of the run and the overlay's glyphs, made for the first
 // window drawn on the CPU and kept across F1: nothing of them belongs to a
@@ -12,3 +16,9 @@ void stopCpuDrawing();
 // picture, the overlay when T has it on, the pending snapshots (taken from
 // those very pixels), then shown when isShown.
 void renderCpuFrame(AppWindow& app, bool isShown);
+
+// Over a frame ms drew on the CPU, the overlay's lines (showsInfo: T has
+// them on) and the frame-rate readout (showsFps: --fps), in glyphs of
+// glyphPixelHeight pixels, where GL's bitmaps put them.
+void drawCpuOverlays(const OverlayGlyphs& glyphs, int glyphPixelHeight, const MirrorSystem& ms, bool showsInfo,
+                     bool showsFps, CpuFrame& frame);

@@ -1,11 +1,14 @@
 // The CPU renderer against the designed GL passes on Mesa: the same frame of
 // the same run drawn by both, compared pixel by pixel.
+#include "app/cpu_drawing.h"
 #include "app/overlay_font.h"
 #include "platform/overlay_glyphs.h"
 #include "app/render_frame.h"
 #include "app/user_pictures.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
+#include "scene/cloud_layer.h"
+#include "scene/display_mode.h"
 #include "platform/window.h"
 #include "platform/offscreen_gl.h"
 #include "support/frame_player.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,24 +79,39 @@ const Moment kMoments[] = {
     {"94 reflections", false, 360.0f / 94.0f},
     {"fly-through", true, 0.0f, false, false, false, 8.0},
     {"mirrors off", false, 15.0f, true},
-    {"during a fade", false, 15.0f, false, true},
+    {"fading out", false, 15.0f, false, true},
+    // Mirrored before the flip, flying through after it.
+    {"fading in", false, 15.0f, false, true, false, 17.0, true},
     {"during a glide", false, 15.0f, false, false, true},
-    {"with the overlay", false, 55.0f},
 };
-const std::string kWithOverlay = "with the overlay";
 
-// The overlay's four lines as the program formats them.
-void drawCpuInfo(const OverlayGlyphs& glyphs, CpuFrame& frame, const MirrorSystem& ms)
+// A fade's moments are half way through it: the sprites at half their
+// opacity, in the phase the name says.
+void expectHalfFaded(const Moment& moment, const MirrorSystem& ms)
 {
-    char line[64];
-    std::snprintf(line, sizeof line, "nbrReflections %5.2f", static_cast<double>(ms.nbrReflections));
-    drawCpuText(glyphs, frame, 50.0f, 80.0f, line);
-    std::snprintf(line, sizeof line, "ms->nbrRef %d", ms.nbrRef);
-    drawCpuText(glyphs, frame, 50.0f, 100.0f, line);
-    std::snprintf(line, sizeof line, "ms->angle %5.2f", static_cast<double>(ms.angle));
-    drawCpuText(glyphs, frame, 50.0f, 120.0f, line);
-    std::snprintf(line, sizeof line, "ms->isPartial %d", static_cast<int>(ms.isPartial));
-    drawCpuText(glyphs, frame, 50.0f, 140.0f, line);
+    if (!moment.isFading)
+        return;
+    EXPECT_EQ(isFadingOut, !moment.isFadingIn);
+    EXPECT_EQ(isFadingIn, moment.isFadingIn);
+    EXPECT_NEAR(fadeOpacity(1.0f, ms.curTime), 0.5f, 0.05f);
+}
+
+void printAgreement(int width, int height, const std::string& name, const MirrorSystem& ms, const Agreement& a)
+{
+    std::printf("%dx%d %-18s nbrRef %2d partial %d mirrored %d: mean %.3f/255, within 4: %.5f, "
+                "beyond: %d (off seams %d, largest %d)\n",
+                width, height, name.c_str(), ms.nbrRef, ms.isPartial, ms.isMirrored, a.meanDifference,
+                a.withinTolerance, a.beyondTolerance, a.offSeam, a.largestOffSeam);
+}
+
+void expectAgreement(const Agreement& a)
+{
+    EXPECT_LE(a.meanDifference, 0.5);
+    EXPECT_GE(a.withinTolerance, 0.999);
+    // Away from the seams only the samplers' rounding may differ: a sprite
+    // edge, a copy or a level of detail gone astray differs by tens.
+    EXPECT_LE(a.largestOffSeam, kLargestFilterDifference)
+        << "first beyond 4 at " << a.firstOffSeamX << ", " << a.firstOffSeamY;
 }
 
 TEST_P(CpuAgreement, DrawsThePictureOfTheDesignedPasses)
@@ -100,30 +119,141 @@ TEST_P(CpuAgreement, DrawsThePictureOfTheDesignedPasses)
     const int width = GetParam().width, height = GetParam().height;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     CpuFrame frame{pixels.data(), width, height, width};
+    for (const Moment& moment : kMoments) {
+        SCOPED_TRACE(moment.name);
+        auto ms = playTo(moment, width, height);
+        expectHalfFaded(moment, *ms);
+        ms->drawPicture();
+        drawCpuFrame(*renderer, *ms, frame);
+        const Agreement a = compareFrames(readBackBuffer(width, height), bottomUpRgb(frame), width, height, *ms);
+        printAgreement(width, height, moment.name, *ms, a);
+        expectAgreement(a);
+    }
+}
+
+// The overlay's lines (T) and the frame-rate readout (--fps) as each
+// renderer's frame drawing puts them over its picture: the picture agrees
+// as it does without them, and every pixel either renderer's text changed
+// is the same in both, so each glyph stands on the very same pixels.
+TEST_P(CpuAgreement, DrawsTheOverlaysTextOnTheSamePixels)
+{
+    const int width = GetParam().width, height = GetParam().height;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
+    CpuFrame frame{pixels.data(), width, height, width};
     OverlayFont font("Comic Sans MS", 12, 400);
     auto glyphs = std::make_unique<OverlayGlyphs>();
     ASSERT_TRUE(rasteriseOverlayGlyphs("Comic Sans MS", 12, 400, platformVerticalDpi(), *glyphs));
-    for (const Moment& moment : kMoments) {
+    const int glyphPixelHeight = fontPixelHeight(12, platformVerticalDpi());
+    ASSERT_EQ(glyphPixelHeight, font.pixelHeight);
+    for (const Moment& moment : {kMoments[1], kMoments[6]}) {
+        SCOPED_TRACE(moment.name);
+        auto ms = playTo(moment, width, height);
+        ASSERT_TRUE(ms->isRateMeasured) << "no rate for the readout to show";
+        ms->drawPicture();
+        const Pixels glPicture = readBackBuffer(width, height);
+        drawInfoOverlay(&font, *ms);
+        drawFrameRate(&font, *ms);
+        const Pixels glText = readBackBuffer(width, height);
+        drawCpuFrame(*renderer, *ms, frame);
+        const Pixels cpuPicture = bottomUpRgb(frame);
+        drawCpuOverlays(*glyphs, glyphPixelHeight, *ms, true, true, frame);
+        const Pixels cpuText = bottomUpRgb(frame);
+
+        const Agreement a = compareFrames(glText, cpuText, width, height, *ms);
+        printAgreement(width, height, moment.name + " + text", *ms, a);
+        expectAgreement(a);
+        // GL's rows count from the bottom: the readout is in the lower half,
+        // the lines in the upper one.
+        int textPixels[2] = {0, 0}, unequal = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+                auto differ = [at](const Pixels& p, const Pixels& q) {
+                    return p[at] != q[at] || p[at + 1] != q[at + 1] || p[at + 2] != q[at + 2];
+                };
+                if (!differ(glPicture, glText) && !differ(cpuPicture, cpuText))
+                    continue;
+                ++textPixels[y < height / 2 ? 0 : 1];
+                if (differ(glText, cpuText) && unequal++ == 0) {
+                    firstX = x;
+                    firstY = height - 1 - y;
+                }
+            }
+        std::printf("%dx%d %-18s text pixels: readout %d, lines %d, unequal %d\n", width, height,
+                    moment.name.c_str(), textPixels[0], textPixels[1], unequal);
+        EXPECT_GT(textPixels[0], 40) << "no frame-rate readout";
+        EXPECT_GT(textPixels[1], 100) << "no overlay lines";
+        EXPECT_EQ(unequal, 0) << "text pixels that differ, the first at " << firstX << ", " << firstY
+                              << " from the top left";
+    }
+}
+
+// Distance in pixels from pixel (x, y) to the nearest line where a cloud
+// layer's texture repeats (a whole s or t), worked out from the scene's
+// own description of the layers: a square of cloudScale turned by 1.5 t
+// degrees about the view's centre, showing the layer's window of the texture.
+double cloudWrapDistance(int x, int y, int width, int height, double time, int layer)
+{
+    const double unit = 2.0 * kEyeDistance / height;
+    const double px = (x + 0.5 - width / 2.0) * unit, py = (height / 2.0 - y - 0.5) * unit;
+    const double c = cloudScale(width, height), r = -1.5 * time * M_PI / 180.0;
+    const double cr = std::cos(r) / c, sr = std::sin(r) / c;
+    // q = R(-1.5 t) p / c; s and t are linear in q, so in the pixel.
+    const double qxOfX = cr * unit, qxOfY = sr * unit, qyOfX = sr * unit, qyOfY = -cr * unit;
+    const double qx = cr * px - sr * py, qy = sr * px + cr * py;
+    const CloudWindow w = cloudWindow(cloudPhase(time, layer == 0 ? 0.0 : 0.5));
+    const double centre = layer == 0 ? 0.5 : 1.0;
+    const double s = centre + qx * w.width / 2.0, t = 0.5 - qy * w.height / 2.0;
+    const double sStep = std::hypot(qxOfX, qxOfY) * w.width / 2.0, tStep = std::hypot(qyOfX, qyOfY) * w.height / 2.0;
+    const bool inSquare = std::abs(qx) <= 1.0 && std::abs(qy) <= 1.0;
+    if (!inSquare)
+        return 1e9;
+    return std::min(std::abs(s - std::round(s)) / sStep, std::abs(t - std::round(t)) / tStep);
+}
+
+// Where a cloud layer's texture repeats within the view, GL's repeat wrap
+// blends the texels of both edges: along that line the CPU's picture must
+// agree as closely as anywhere, which a read clamped at the edge does not.
+TEST_P(CpuAgreement, RepeatsTheCloudsAcrossTheirWrapAsGlDoes)
+{
+    const int width = GetParam().width, height = GetParam().height;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
+    CpuFrame frame{pixels.data(), width, height, width};
+    // The second layer at its full opacity, repeating in s across the
+    // middle; then at half, its window tall enough to repeat in t as well.
+    const Moment moments[] = {{"clouds at 15 s", false, 15.0f, true, false, false, 15.0},
+                              {"clouds at 18.75 s", false, 15.0f, true, false, false, 18.75}};
+    for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.name);
         auto ms = playTo(moment, width, height);
         ms->drawPicture();
         drawCpuFrame(*renderer, *ms, frame);
-        if (moment.name == kWithOverlay) {
-            drawInfoOverlay(&font, *ms);
-            drawCpuInfo(*glyphs, frame, *ms);
-        }
-        const Pixels reference = readBackBuffer(width, height);
-        const Agreement a = compareFrames(reference, bottomUpRgb(frame), width, height, *ms);
-        std::printf("%dx%d %-18s nbrRef %2d partial %d mirrored %d: mean %.3f/255, within 4: %.5f, "
-                    "beyond: %d (off seams %d, largest %d)\n",
-                    width, height, moment.name.c_str(), ms->nbrRef, ms->isPartial, ms->isMirrored,
-                    a.meanDifference, a.withinTolerance, a.beyondTolerance, a.offSeam, a.largestOffSeam);
-        EXPECT_LE(a.meanDifference, 0.5);
-        EXPECT_GE(a.withinTolerance, 0.999);
-        // Away from the seams only the samplers' rounding may differ: a sprite
-        // edge, a copy or a level of detail gone astray differs by tens.
-        EXPECT_LE(a.largestOffSeam, kLargestFilterDifference)
-            << "first beyond 4 at " << a.firstOffSeamX << ", " << a.firstOffSeamY;
+        const Pixels reference = readBackBuffer(width, height), cpu = bottomUpRgb(frame);
+        const Agreement a = compareFrames(reference, cpu, width, height, *ms);
+        printAgreement(width, height, moment.name, *ms, a);
+        expectAgreement(a);
+        int along = 0, beyond = 0, largest = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int row = height - 1 - y;  // GL's, from the bottom
+                bool isAlong = false;
+                for (int layer = 0; layer < 2; ++layer)
+                    isAlong = isAlong || (cloudWindow(cloudPhase(ms->curTime, layer == 0 ? 0.0 : 0.5)).opacity > 0.25 &&
+                                          cloudWrapDistance(x, y, width, height, ms->curTime, layer) <= 1.5);
+                if (!isAlong)
+                    continue;
+                ++along;
+                const size_t at = (static_cast<size_t>(row) * width + x) * 3;
+                int worst = 0;
+                for (int ch = 0; ch < 3; ++ch)
+                    worst = std::max(worst, std::abs(reference[at + ch] - cpu[at + ch]));
+                beyond += worst > 4;
+                largest = std::max(largest, worst);
+            }
+        std::printf("%dx%d %-18s along the clouds' wraps: %d pixels, beyond 4: %d, largest %d\n", width, height,
+                    moment.name.c_str(), along, beyond, largest);
+        ASSERT_GT(along, std::min(width, height)) << "no wrap crosses the view";
+        EXPECT_LE(beyond, along / 200) << "the clouds do not repeat across their wrap as GL's do";
     }
 }
 
@@ -180,7 +310,8 @@ TEST_P(CpuAgreement, DrawsTheUsersPictureAsTheDesignedPassesDo)
     std::filesystem::remove_all(folder, ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CpuAgreement, ::testing::Values(Size{1920, 1080}, Size{256, 144}),
+// Each aspect band: landscape (large and small), square, portrait.
+INSTANTIATE_TEST_SUITE_P(Sizes, CpuAgreement, ::testing::Values(Size{1920, 1080}, Size{256, 144}, Size{480, 480}, Size{540, 960}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

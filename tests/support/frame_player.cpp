@@ -37,8 +37,10 @@ std::unique_ptr<MirrorSystem> playTo(const Moment& moment, int width, int height
     ms->isMirrorOff = moment.isMirrorOff;
     const int frames = static_cast<int>(moment.seconds * 24.0);
     // The event starts this many frames before the end: half of a one-second
-    // fade, half of a two-second glide.
-    const int eventFrames = moment.isFading ? 12 : moment.isGliding ? 24 : 0;
+    // fade, half of a two-second glide. The fade-in starts on the 25th frame
+    // of the switch, when more than a second of fading out has passed.
+    const int fadeFrames = moment.isFadingIn ? 24 + 1 + 12 : 12;
+    const int eventFrames = moment.isFading ? fadeFrames : moment.isGliding ? 24 : 0;
     for (int frame = 1; frame <= frames; ++frame) {
         nowMs = frame * 1000 / 24;
         if (moment.heldAngle > 0.0f && !(moment.isGliding && frame > frames - eventFrames)) {

@@ -18,6 +18,7 @@ struct Moment {
     bool isFading = false;    // half way through the fade-out of a mode switch
     bool isGliding = false;   // half way through a glide to 10 reflections
     double seconds = 17.0;
+    bool isFadingIn = false;  // with isFading: half way through the fade-in after the flip instead
 };
 
 // Sets the clock and calendar sources and the display-mode globals, builds a
