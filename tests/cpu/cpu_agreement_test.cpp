@@ -188,27 +188,31 @@ TEST_P(CpuAgreement, DrawsTheOverlaysTextOnTheSamePixels)
     }
 }
 
-// Distance in pixels from pixel (x, y) to the nearest line where a cloud
-// layer's texture repeats (a whole s or t), worked out from the scene's
-// own description of the layers: a square of cloudScale turned by 1.5 t
-// degrees about the view's centre, showing the layer's window of the texture.
-double cloudWrapDistance(int x, int y, int width, int height, double time, int layer)
+// The clouds' picture, which both layers repeat.
+constexpr int kCloudWidth = 1024, kCloudHeight = 256;
+
+// Whether pixel (x, y) shows a cloud layer within a texel or a pixel and a
+// half of a line where its texture repeats (a whole s or t), as the
+// scene describes the layers: a square of cloudScale turned by 1.5 t
+// degrees about the view's centre, showing the layer's window of the
+// texture. Magnified, a read across the line blends a texel's width of
+// pixels beside it.
+bool isNearCloudWrap(int x, int y, int width, int height, double time, int layer)
 {
     const double unit = 2.0 * kEyeDistance / height;
     const double px = (x + 0.5 - width / 2.0) * unit, py = (height / 2.0 - y - 0.5) * unit;
     const double c = cloudScale(width, height), r = -1.5 * time * M_PI / 180.0;
-    const double cr = std::cos(r) / c, sr = std::sin(r) / c;
-    // q = R(-1.5 t) p / c; s and t are linear in q, so in the pixel.
-    const double qxOfX = cr * unit, qxOfY = sr * unit, qyOfX = sr * unit, qyOfY = -cr * unit;
-    const double qx = cr * px - sr * py, qy = sr * px + cr * py;
+    const double qx = (std::cos(r) * px - std::sin(r) * py) / c, qy = (std::sin(r) * px + std::cos(r) * py) / c;
+    if (std::abs(qx) > 1.0 || std::abs(qy) > 1.0)
+        return false;
     const CloudWindow w = cloudWindow(cloudPhase(time, layer == 0 ? 0.0 : 0.5));
     const double centre = layer == 0 ? 0.5 : 1.0;
+    // s and t are linear in q, whose step from pixel to pixel is unit / c.
     const double s = centre + qx * w.width / 2.0, t = 0.5 - qy * w.height / 2.0;
-    const double sStep = std::hypot(qxOfX, qxOfY) * w.width / 2.0, tStep = std::hypot(qyOfX, qyOfY) * w.height / 2.0;
-    const bool inSquare = std::abs(qx) <= 1.0 && std::abs(qy) <= 1.0;
-    if (!inSquare)
-        return 1e9;
-    return std::min(std::abs(s - std::round(s)) / sStep, std::abs(t - std::round(t)) / tStep);
+    const double sPerPixel = unit / c * w.width / 2.0, tPerPixel = unit / c * w.height / 2.0;
+    const double fromS = std::abs(s - std::round(s)), fromT = std::abs(t - std::round(t));
+    return fromS * kCloudWidth <= 1.0 || fromS / sPerPixel <= 1.5 || fromT * kCloudHeight <= 1.0 ||
+           fromT / tPerPixel <= 1.5;
 }
 
 // Where a cloud layer's texture repeats within the view, GL's repeat wrap
@@ -232,28 +236,32 @@ TEST_P(CpuAgreement, RepeatsTheCloudsAcrossTheirWrapAsGlDoes)
         const Agreement a = compareFrames(reference, cpu, width, height, *ms);
         printAgreement(width, height, moment.name, *ms, a);
         expectAgreement(a);
-        int along = 0, beyond = 0, largest = 0;
+        // Along the line the samplers' rounding leaves a channel more than 2
+        // off at about one pixel in a hundred at most; a read clamped at the
+        // texture's edge, at two to four in a hundred, some by 5 or more.
+        int along = 0, beyondTwo = 0, largest = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const int row = height - 1 - y;  // GL's, from the bottom
                 bool isAlong = false;
-                for (int layer = 0; layer < 2; ++layer)
-                    isAlong = isAlong || (cloudWindow(cloudPhase(ms->curTime, layer == 0 ? 0.0 : 0.5)).opacity > 0.25 &&
-                                          cloudWrapDistance(x, y, width, height, ms->curTime, layer) <= 1.5);
+                for (int layer = 0; layer < 2; ++layer) {
+                    const bool isSeen = cloudWindow(cloudPhase(ms->curTime, layer == 0 ? 0.0 : 0.5)).opacity > 0.25;
+                    isAlong = isAlong || (isSeen && isNearCloudWrap(x, y, width, height, ms->curTime, layer));
+                }
                 if (!isAlong)
                     continue;
                 ++along;
-                const size_t at = (static_cast<size_t>(row) * width + x) * 3;
+                const size_t at = (static_cast<size_t>(height - 1 - y) * width + x) * 3;  // GL's rows from the bottom
                 int worst = 0;
                 for (int ch = 0; ch < 3; ++ch)
                     worst = std::max(worst, std::abs(reference[at + ch] - cpu[at + ch]));
-                beyond += worst > 4;
+                beyondTwo += worst > 2;
                 largest = std::max(largest, worst);
             }
-        std::printf("%dx%d %-18s along the clouds' wraps: %d pixels, beyond 4: %d, largest %d\n", width, height,
-                    moment.name.c_str(), along, beyond, largest);
+        std::printf("%dx%d %-18s along the clouds' wraps: %d pixels, beyond 2: %d, largest %d\n", width, height,
+                    moment.name.c_str(), along, beyondTwo, largest);
         ASSERT_GT(along, std::min(width, height)) << "no wrap crosses the view";
-        EXPECT_LE(beyond, along / 200) << "the clouds do not repeat across their wrap as GL's do";
+        EXPECT_LE(beyondTwo, along * 3 / 200) << "the clouds do not repeat across their wrap as GL's do";
+        EXPECT_LE(largest, 4);
     }
 }
 
