@@ -116,6 +116,16 @@ double longest(const std::vector<double>& values)
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
+// Under the sanitizers every access and allocation costs many times its
+// usual time and, beside the rest of the suite, the frames' own pace wanders
+// by hundreds of milliseconds: there the intervals are printed, and the
+// build for use bounds them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAreIntervalsBounded = false;
+#else
+constexpr bool kAreIntervalsBounded = true;
+#endif
+
 // The longest a frame may take while a picture is made: as for snapshots,
 // 2.5 times the usual interval or 100 ms, and no less than half as much
 // again as the longest the machine itself gave in the calm seconds just
@@ -299,7 +309,9 @@ TEST_F(PicturesRun, EachBadFileIsPassedOverWithALineAndTheGoodOneShows)
                 "%.1f ms\n",
                 usual * 1e3, longest(calm) * 1e3, worst * 1e3);
     EXPECT_GT(usual, 0.0) << "no frames seen";
-    EXPECT_LE(worst, stallLimit(calm));
+    if (kAreIntervalsBounded) {
+        EXPECT_LE(worst, stallLimit(calm));
+    }
     EXPECT_TRUE(showsColour(screen, kRed));
     EXPECT_EQ(quit(), 0);
 
@@ -394,7 +406,9 @@ TEST_F(PicturesRun, ALargeJpegChangesWithoutAStallOrMuchMemoryInEitherRenderer)
                     renderer, usual * 1e3, longest(calm) * 1e3, longest(during) * 1e3, during.size(), before, largest,
                     (largest - before) / 1024.0);
         EXPECT_GT(usual, 0.0) << "no frames seen";
-        EXPECT_LE(longest(during), stallLimit(calm));
+        if (kAreIntervalsBounded) {
+            EXPECT_LE(longest(during), stallLimit(calm));
+        }
         EXPECT_GT(before, 0);
         EXPECT_LE(largest - before, 100 * 1024) << "resident size grew by more than 100 MB";
         EXPECT_EQ(quit(), 0);
