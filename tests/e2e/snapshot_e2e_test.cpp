@@ -36,6 +36,8 @@ public:
     int width() const { return width_ / step_; }
     int height() const { return height_ / step_; }
     int taken() const { return taken_; }
+    // How many of the pictures taken so far differ from the one before.
+    int distinct() const { return distinct_; }
 
     void stop()
     {
@@ -67,8 +69,10 @@ private:
             XDestroyImage(image);
             if (!usual)
                 break;
-            if (images_.empty() || bytes != images_.back())
+            if (images_.empty() || bytes != images_.back()) {
                 images_.push_back(std::move(bytes));
+                ++distinct_;
+            }
             ++taken_;
         }
         XCloseDisplay(display);
@@ -90,6 +94,7 @@ private:
     const int step_;
     std::atomic<bool> isStopped_{false};
     std::atomic<int> taken_{0};
+    std::atomic<int> distinct_{0};
     std::vector<std::vector<unsigned char>> images_;
     std::vector<std::vector<unsigned char>> shots_;
     int width_ = 0;
@@ -234,6 +239,60 @@ TEST_F(SnapshotEndToEnd, OnTheCpuTheSnapshotIsTheShownFrameByteForByte)
     int code = -1;
     ASSERT_TRUE(program->waitForExit(10.0, &code));
     EXPECT_EQ(code, 0) << program->errorOutput();
+}
+
+// P is kept by the frame drawn next, by either renderer: the snapshot is
+// the first frame shown after the press, not the one on screen when it
+// came, nor a later one, and it is that shown frame itself. Five frames a
+// second, P sent as soon as a frame has come up: the program then sleeps
+// until the next, so P is handled before that one is drawn.
+TEST_F(SnapshotEndToEnd, EachRendererKeepsTheFrameItShowsRightAfterP)
+{
+    for (const char* renderer : {"gl", "cpu"}) {
+        SCOPED_TRACE(renderer);
+        const Window window = start({}, {"--renderer", renderer, "--delay", "200000"});
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(waitUntil(kFirstPictureSeconds,
+                              [&] { return isDrawn(screen, {0, 0, screen.width(), screen.height()}); }))
+            << program->errorOutput();
+        ScreenShooter shooter(1);
+        ASSERT_TRUE(waitUntil(20.0, [&] { return shooter.distinct() >= 2; })) << "the picture stands still";
+        const int shown = shooter.distinct();
+        ASSERT_TRUE(waitUntil(10.0, [&] { return shooter.distinct() > shown; })) << "no new frame";
+        // Screens first seen before this were up before P.
+        const int beforeP = shooter.distinct();
+        screen.key(window, "p");
+        const int afterP = shooter.distinct();
+        const std::string path = snapshotPath(*program, screen.width(), screen.height(), 1);
+        const bool saved = waitForFile(path, kSnapshotSeconds);
+        waitUntil(10.0, [&] { return shooter.distinct() >= afterP + 3; });
+        shooter.stop();
+        ASSERT_TRUE(saved) << path << "\n" << program->errorOutput();
+        const PngFile png = readPng(path);
+        ASSERT_TRUE(png.isRead) << png.error;
+        ASSERT_EQ(static_cast<int>(png.width), shooter.width());
+        ASSERT_EQ(static_cast<int>(png.height), shooter.height());
+        const std::vector<std::vector<unsigned char>>& shots = shooter.shots();
+        long fewest = -1;
+        int nearest = -1;
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            const long differing = differingPixels(png.rgb, shots[i]);
+            if (fewest < 0 || differing < fewest) {
+                fewest = differing;
+                nearest = static_cast<int>(i);
+            }
+        }
+        std::printf("%s: %zu different screens, P came after screen %d; the snapshot is screen %d, %ld pixels off\n",
+                    renderer, shots.size(), beforeP, nearest + 1, fewest);
+        EXPECT_EQ(fewest, 0) << "no screen showed the saved frame exactly";
+        EXPECT_GE(nearest, beforeP) << "the snapshot is of the frame already shown when P came";
+        EXPECT_LE(nearest, afterP + 1) << "the snapshot is of a frame after the one drawn right after P";
+
+        screen.key(window, "Escape");
+        int code = -1;
+        ASSERT_TRUE(program->waitForExit(10.0, &code));
+        EXPECT_EQ(code, 0) << program->errorOutput();
+    }
 }
 
 }  // namespace
