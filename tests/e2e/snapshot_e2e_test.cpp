@@ -1,107 +1,15 @@
 #include "frame_watch.h"
 #include "running_program.h"
+#include "screen_shooter.h"
 #include "test_window.h"
 #include "waiting.h"
 #include "snapshot/png_file.h"
-#include "waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <thread>
-
-// After gtest, whose names Xlib's macros would take.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace {
-
-// The screen as seen again and again on a thread of its own (and an X
-// connection of its own) until stopped; each picture kept once, as the
-// server sent it (a copy and a compare, so that even an unoptimised,
-// sanitized build shoots faster than frames come), and turned into RGB at
-// every `step`th pixel of every `step`th row once stopped (2 lets a second
-// or two of frames fit in little memory).
-class ScreenShooter {
-public:
-    explicit ScreenShooter(int step) : step_(step), thread_([this] { run(); }) {}
-    ~ScreenShooter() { stop(); }
-
-    // The pictures that differ from the one before, once stopped.
-    const std::vector<std::vector<unsigned char>>& shots() const { return shots_; }
-    int width() const { return width_ / step_; }
-    int height() const { return height_ / step_; }
-    int taken() const { return taken_; }
-    // How many of the pictures taken so far differ from the one before.
-    int distinct() const { return distinct_; }
-
-    void stop()
-    {
-        isStopped_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        for (const std::vector<unsigned char>& image : images_)
-            shots_.push_back(sampled(image));
-        images_.clear();
-    }
-
-private:
-    void run()
-    {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr)
-            return;
-        width_ = DisplayWidth(display, DefaultScreen(display));
-        height_ = DisplayHeight(display, DefaultScreen(display));
-        while (!isStopped_) {
-            XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, width_, height_, AllPlanes, ZPixmap);
-            if (image == nullptr)
-                break;
-            // The usual 24-bit screen, four bytes a pixel, blue first.
-            const bool usual = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
-                               image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-            rowBytes_ = image->bytes_per_line;
-            std::vector<unsigned char> bytes(image->data, image->data + static_cast<size_t>(rowBytes_) * height_);
-            XDestroyImage(image);
-            if (!usual)
-                break;
-            if (images_.empty() || bytes != images_.back()) {
-                images_.push_back(std::move(bytes));
-                ++distinct_;
-            }
-            ++taken_;
-        }
-        XCloseDisplay(display);
-    }
-
-    std::vector<unsigned char> sampled(const std::vector<unsigned char>& image) const
-    {
-        const int width = this->width(), height = this->height();
-        std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* row = &image[static_cast<size_t>(y) * step_ * rowBytes_];
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = row[x * step_ * 4 + 2 - c];
-        }
-        return rgb;
-    }
-
-    const int step_;
-    std::atomic<bool> isStopped_{false};
-    std::atomic<int> taken_{0};
-    std::atomic<int> distinct_{0};
-    std::vector<std::vector<unsigned char>> images_;
-    std::vector<std::vector<unsigned char>> shots_;
-    int width_ = 0;
-    int height_ = 0;
-    int rowBytes_ = 0;
-    std::thread thread_;
-};
 
 bool waitForFile(const std::string& path, double seconds)
 {

@@ -2,13 +2,14 @@
 // screen, the keys, the framed window, the overlay, snapshots (also into a
 // folder with a name in other scripts) and the refused screen saver.
 #include "../snapshot/png_file.h"
-#include "screen_shots.h"
+#include "../e2e/screen_shooter.h"
 #include "wine_test.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -213,6 +214,11 @@ struct ArgumentCase {
     const char* error;   // found on stderr
 };
 
+void PrintTo(const ArgumentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DesktopProgramArguments : public DesktopProgram, public ::testing::WithParamInterface<ArgumentCase> {};
 
 // The wide command line reaches the program as UTF-8, and what it says goes
@@ -246,6 +252,11 @@ struct SnapshotCase {
     double allowedDifference;
 };
 
+void PrintTo(const SnapshotCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DesktopProgramSnapshot : public DesktopProgram, public ::testing::WithParamInterface<SnapshotCase> {};
 
 TEST_P(DesktopProgramSnapshot, PWritesThePictureOnScreenIntoTheWorkingFolder)
@@ -259,16 +270,16 @@ TEST_P(DesktopProgramSnapshot, PWritesThePictureOnScreenIntoTheWorkingFolder)
     char name[64];
     std::snprintf(name, sizeof name, "snap_%03d_x_%03d_1.png", screen.width(), screen.height());
     const fs::path file = folder / name;
-    ScreenShots shots;
-    ASSERT_TRUE(waitUntil(10.0, [&] { return shots.taken() > 0; })) << "no screenshot";
+    ScreenShooter shooter(1);
+    ASSERT_TRUE(waitUntil(10.0, [&] { return shooter.taken() > 0; })) << "no screenshot";
     screen.key(window, "p");
     const bool isSaved = waitUntil(kSnapshotSeconds, [&] { return fs::exists(file); });
     // The frame is shown once its snapshot has been handed over: a second
     // of screens after the file is there (five frames) holds it.
-    const int takenWhenSaved = shots.taken();
+    const int takenWhenSaved = shooter.taken();
     pauseFor(1.0);
-    waitUntil(10.0, [&] { return shots.taken() >= takenWhenSaved + 10; });
-    shots.stop();
+    waitUntil(10.0, [&] { return shooter.taken() >= takenWhenSaved + 10; });
+    shooter.stop();
     ASSERT_TRUE(isSaved) << file << "\n" << program->errorOutput();
     EXPECT_EQ(endWithEscape(window), 0) << program->errorOutput();
 
@@ -277,9 +288,9 @@ TEST_P(DesktopProgramSnapshot, PWritesThePictureOnScreenIntoTheWorkingFolder)
     ASSERT_EQ(static_cast<int>(png.width), screen.width());
     ASSERT_EQ(static_cast<int>(png.height), screen.height());
     double nearest = 1e9;
-    for (const std::vector<unsigned char>& shot : shots.pictures())
+    for (const std::vector<unsigned char>& shot : shooter.shots())
         nearest = std::min(nearest, meanDifference(png.rgb, shot));
-    std::printf("%zu different screens; the nearest %.3f from the snapshot\n", shots.pictures().size(), nearest);
+    std::printf("%zu different screens; the nearest %.3f from the snapshot\n", shooter.shots().size(), nearest);
     EXPECT_LE(nearest, c.allowedDifference) << "no screen showed the saved frame";
     // Nothing but the snapshot: its temporary file is gone.
     int files = 0;
@@ -299,6 +310,11 @@ struct CommandCase {
     const char* name;
     const char* wParam;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DesktopProgramSystemCommand : public DesktopProgram, public ::testing::WithParamInterface<CommandCase> {};
 
