@@ -310,14 +310,16 @@ static std::string spelled(const OptionRow& row)
 // "  a, b, c", broken after a comma wherever a line would pass 79 columns.
 static std::string listedInLines(const std::vector<std::string>& items)
 {
-    std::string text, line = " ";
+    std::string text, line(1, ' ');
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
         if (line.size() + 1 + item.size() > 79) {
-            text += line + "\n";
-            line = " ";
+            text += line;
+            text += '\n';
+            line.assign(1, ' ');
         }
-        line += " " + item;
+        line += ' ';
+        line += item;
     }
     return text + line;
 }

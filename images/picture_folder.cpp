@@ -28,7 +28,10 @@ std::string utf8Of(const fs::path& path)
 
 static std::string quoted(const fs::path& path)
 {
-    return "'" + utf8Of(path) + "'";
+    std::string text(1, '\'');
+    text += utf8Of(path);
+    text += '\'';
+    return text;
 }
 
 std::vector<fs::path> listPictures(const fs::path& path, std::vector<std::string>& notes)
