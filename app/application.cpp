@@ -12,6 +12,7 @@
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
+#include "text/overlay_face.h"
 
 #include <random>
 
@@ -74,7 +75,7 @@ static bool runPass(AppWindow& app)
     if (gUserPictures != nullptr)
         userPicturesInNewWindow(*gUserPictures);
     if (withGl)
-        gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
+        gOverlayFont = new OverlayFont(kOverlayFaceName, kOverlayPointSize, kOverlayWeight);
     pumpMessages(app);
     delete gOverlayFont;
     gOverlayFont = nullptr;

@@ -1,17 +1,18 @@
 #include "app/cpu_drawing.h"
 
 #include "app/app_window.h"
-#include "app/frame_rate_readout.h"
-#include "app/overlay_font.h"
-#include "platform/overlay_glyphs.h"
 #include "app/render_frame.h"
 #include "app/run_options.h"
 #include "app/user_pictures.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
 #include "platform/frame_pixels.h"
+#include "platform/overlay_glyphs.h"
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
+#include "text/frame_rate_readout.h"
+#include "text/info_lines.h"
+#include "text/overlay_face.h"
 
 #include <new>
 
@@ -30,8 +31,8 @@ bool startCpuDrawing()
     // font the glyphs stay undefined and the overlay shows nothing.
     gOverlayGlyphs = new (std::nothrow) OverlayGlyphs;
     if (gOverlayGlyphs != nullptr)
-        rasteriseOverlayGlyphs("Comic Sans MS", 12, 400, platformVerticalDpi(), *gOverlayGlyphs);
-    gGlyphPixelHeight = fontPixelHeight(12, platformVerticalDpi());
+        rasteriseOverlayGlyphs(kOverlayFaceName, kOverlayPointSize, kOverlayWeight, platformVerticalDpi(), *gOverlayGlyphs);
+    gGlyphPixelHeight = fontPixelHeight(kOverlayPointSize, platformVerticalDpi());
     return true;
 }
 

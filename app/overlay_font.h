@@ -15,11 +15,3 @@ struct OverlayFont {
     OverlayFont(const OverlayFont&) = delete;
     OverlayFont& operator=(const OverlayFont&) = delete;
 };
-
-// The font's pixel height for a point size at a screen's vertical DPI,
-// rounded as Windows' MulDiv rounds.
-int fontPixelHeight(int pointSize, int dpi);
-
-// The Unicode character that a Windows-1252 code stands for; 0 for the five
-// codes that stand for none.
-unsigned windows1252ToUnicode(unsigned char code);

@@ -2,7 +2,6 @@
 
 #include "app/app_window.h"
 #include "app/cpu_drawing.h"
-#include "app/frame_rate_readout.h"
 #include "app/overlay_font.h"
 #include "app/overlay_text.h"
 #include "app/run_options.h"
@@ -10,28 +9,8 @@
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
-
-#include <cstdio>
-
-int formatInfoLines(const MirrorSystem& ms, const char* pictureName, InfoLine (&lines)[kMaxInfoLines])
-{
-    for (int i = 0; i < kMaxInfoLines; ++i) {
-        lines[i].x = 50.0f;
-        lines[i].y = 80.0f + 20.0f * static_cast<float>(i);
-    }
-    std::snprintf(lines[0].text, sizeof lines[0].text, "nbrReflections %5.2f", static_cast<double>(ms.nbrReflections));
-    std::snprintf(lines[1].text, sizeof lines[1].text, "ms->nbrRef %d", ms.nbrRef);
-    std::snprintf(lines[2].text, sizeof lines[2].text, "ms->angle %5.2f", static_cast<double>(ms.angle));
-    std::snprintf(lines[3].text, sizeof lines[3].text, "ms->isPartial %d", static_cast<int>(ms.isPartial));
-    if (pictureName == nullptr)
-        return kNbrInfoLines;
-    std::snprintf(lines[4].text, sizeof lines[4].text, "picture %s", pictureName);
-    // The overlay's glyphs are ASCII's: other bytes of a name show as '?'.
-    for (char* c = lines[4].text; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < 32 || static_cast<unsigned char>(*c) > 126)
-            *c = '?';
-    return kMaxInfoLines;
-}
+#include "text/frame_rate_readout.h"
+#include "text/info_lines.h"
 
 const char* overlayPictureName()
 {

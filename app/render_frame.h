@@ -14,19 +14,6 @@ void renderFrame(AppWindow& app, void (*present)(PlatformWindow*));
 // for a window that is minimised or about to go.
 void renderUnshownFrame(AppWindow& app);
 
-// The lines of the information overlay, each with the left end of its
-// baseline in the 640 x 480 overlay space, as every renderer prints them:
-// the four of the kaleidoscope, and a fifth with the file name of the
-// user's picture when one is shown (pictureName, null when none). Returns
-// the number of lines.
-struct InfoLine {
-    float x, y;
-    char text[64];
-};
-constexpr int kNbrInfoLines = 4;
-constexpr int kMaxInfoLines = kNbrInfoLines + 1;
-int formatInfoLines(const MirrorSystem& ms, const char* pictureName, InfoLine (&lines)[kMaxInfoLines]);
-
 // The picture's name for the overlay: the user's picture shown, or null.
 const char* overlayPictureName();
 

@@ -15,6 +15,7 @@
 #include "platform/saver_window.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
+#include "text/overlay_face.h"
 
 #include <random>
 #include <string>
@@ -79,7 +80,7 @@ int runSaverModeIn(TakeSaverWindow take, unsigned long windowId)
         applyRunOptions(*app.ms, gRunOptions);
         // Only the frame rate is ever shown here.
         if (gRunOptions.showFps && !app.isCpuDrawn)
-            gOverlayFont = new OverlayFont("Comic Sans MS", 12, 400);
+            gOverlayFont = new OverlayFont(kOverlayFaceName, kOverlayPointSize, kOverlayWeight);
         app.active = 1;
         const std::string picturePath = saverPicturePath();
         if (!picturePath.empty())

@@ -1,6 +1,6 @@
 #include "cpu/cpu_renderer.h"
 
-#include "platform/overlay_glyphs.h"
+#include "text/overlay_glyphs.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "platform/overlay_glyphs.h"
 
 #include "platform/sdl/font_match.h"
-#include "app/overlay_font.h"
+#include "text/overlay_face.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

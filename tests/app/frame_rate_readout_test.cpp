@@ -1,7 +1,7 @@
 // The --fps readout: what it says, where it stands, and what drawing it
 // touches.
 #include "app/frame_clock.h"
-#include "app/frame_rate_readout.h"
+#include "text/frame_rate_readout.h"
 #include "app/overlay_font.h"
 #include "app/overlay_text.h"
 #include "mirror/mirror_state.h"

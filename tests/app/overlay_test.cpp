@@ -1,5 +1,6 @@
 #include "app/overlay_font.h"
 #include "app/overlay_text.h"
+#include "text/overlay_face.h"
 
 #include "support/gl_fixture.h"
 

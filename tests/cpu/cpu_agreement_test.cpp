@@ -4,6 +4,7 @@
 #include "app/overlay_font.h"
 #include "platform/overlay_glyphs.h"
 #include "app/render_frame.h"
+#include "text/overlay_face.h"
 #include "app/user_pictures.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"

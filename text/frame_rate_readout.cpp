@@ -1,4 +1,4 @@
-#include "app/frame_rate_readout.h"
+#include "text/frame_rate_readout.h"
 
 #include "mirror/mirror_state.h"
 
