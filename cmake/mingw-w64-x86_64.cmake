@@ -12,10 +12,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # The static runtime brings its debugging sections; a release has no use
 # for them (they are 40 % of a program).
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
-# -O2, as the Linux build: GCC 12's -O3 warns falsely of overlapping and
-# out-of-bounds copies inside libstdc++'s string and vector inserts.
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
 
 # TAMBERLO_WINDOWS_LIBRARIES: the prefixes of the libraries built by
 # scripts/windows-libraries.sh, searched beside mingw's own.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include <jpeglib.h>
 
@@ -80,6 +81,14 @@ JpegBytes twoComponentJpeg(int width, int height)
     return encode(width, height, 2, JCS_UNKNOWN, JCS_UNKNOWN, Coding::Baseline);
 }
 
+// Byte by byte: GCC 12 at -O3 warns falsely of an insert at a small
+// vector's end.
+static void append(JpegBytes& out, std::initializer_list<unsigned char> bytes)
+{
+    for (const unsigned char b : bytes)
+        out.push_back(b);
+}
+
 // One 8 x 8 block of a 12-bit gray picture, every coefficient 0: a
 // quantisation table, an extended sequential frame, a DC and an AC table
 // each with the one code "0" (DC difference 0, end of block), and a scan
@@ -87,29 +96,29 @@ JpegBytes twoComponentJpeg(int width, int height)
 JpegBytes twelveBitGrayJpeg()
 {
     JpegBytes out = {0xFF, 0xD8};
-    out.insert(out.end(), {0xFF, 0xDB});
+    append(out, {0xFF, 0xDB});
     put16(out, 2 + 1 + 64);
     out.push_back(0x00);
     out.insert(out.end(), 64, 1);
-    out.insert(out.end(), {0xFF, 0xC1});
+    append(out, {0xFF, 0xC1});
     put16(out, 8 + 3);
     out.push_back(12);
     put16(out, 8);
     put16(out, 8);
-    out.insert(out.end(), {1, 1, 0x11, 0});
+    append(out, {1, 1, 0x11, 0});
     for (const unsigned char tableClass : {0x00, 0x10}) {
-        out.insert(out.end(), {0xFF, 0xC4});
+        append(out, {0xFF, 0xC4});
         put16(out, 2 + 1 + 16 + 1);
         out.push_back(tableClass);
         out.push_back(1);
         out.insert(out.end(), 15, 0);
         out.push_back(0x00);
     }
-    out.insert(out.end(), {0xFF, 0xDA});
+    append(out, {0xFF, 0xDA});
     put16(out, 6 + 2);
-    out.insert(out.end(), {1, 1, 0x00, 0, 63, 0});
+    append(out, {1, 1, 0x00, 0, 63, 0});
     out.push_back(0x3F);
-    out.insert(out.end(), {0xFF, 0xD9});
+    append(out, {0xFF, 0xD9});
     return out;
 }
 
@@ -131,7 +140,7 @@ JpegBytes manyScanJpeg(int scans, int components)
     for (int k = have; k < scans; ++k)
         out.insert(out.end(), base.begin() + static_cast<std::ptrdiff_t>(lastScan),
                    base.begin() + static_cast<std::ptrdiff_t>(end));
-    out.insert(out.end(), {0xFF, 0xD9});
+    append(out, {0xFF, 0xD9});
     return out;
 }
 

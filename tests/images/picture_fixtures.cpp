@@ -89,11 +89,15 @@ Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool isIntel)
     const std::size_t length = 2 + 6 + tiff.size();
     segment.push_back(static_cast<unsigned char>(length >> 8));
     segment.push_back(static_cast<unsigned char>(length));
-    const char header[6] = {'E', 'x', 'i', 'f', 0, 0};
-    segment.insert(segment.end(), header, header + 6);
-    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    // Byte by byte: GCC 12 at -O3 warns falsely of an insert at a small
+    // vector's end.
+    for (const unsigned char b : {'E', 'x', 'i', 'f', '\0', '\0'})
+        segment.push_back(b);
+    for (const unsigned char b : tiff)
+        segment.push_back(b);
     Bytes out(jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), segment.begin(), segment.end());
+    for (const unsigned char b : segment)
+        out.push_back(b);
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
     return out;
 }
