@@ -61,7 +61,7 @@ void drawCpuOverlays(const OverlayGlyphs& glyphs, int glyphPixelHeight, const Mi
     }
 }
 
-void renderCpuFrame(AppWindow& app, bool isShown)
+void renderCpuFrame(AppWindow& app, void (*present)(PlatformWindow*))
 {
     MirrorSystem& ms = *app.ms;
     if (gUserPictures != nullptr && gCpuRenderer != nullptr)
@@ -79,6 +79,6 @@ void renderCpuFrame(AppWindow& app, bool isShown)
         drawCpuOverlays(*gOverlayGlyphs, gGlyphPixelHeight, ms, gShowInfo, gRunOptions.showFps, frame);
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
         writeSnapshot(ms, frame.pixels, frame.stride);
-    if (isShown)
-        platformPresentPixels(app.hWnd);
+    if (present != nullptr)
+        present(app.hWnd);
 }

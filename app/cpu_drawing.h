@@ -5,6 +5,7 @@
 struct AppWindow;
 struct MirrorSystem;
 struct OverlayGlyphs;
+struct PlatformWindow;
 
 // The CPU renderer of the run and the overlay's glyphs, made for the first
 // window drawn on the CPU and kept across F1: nothing of them belongs to a
@@ -14,8 +15,8 @@ void stopCpuDrawing();
 
 // The next frame of app.ms on the CPU, into the window's own pixels: the
 // picture, the overlay when T has it on, the pending snapshots (taken from
-// those very pixels), then shown when isShown.
-void renderCpuFrame(AppWindow& app, bool isShown);
+// those very pixels), then shown by present unless it is null.
+void renderCpuFrame(AppWindow& app, void (*present)(PlatformWindow*));
 
 // Over a frame ms drew on the CPU, the overlay's lines (showsInfo: T has
 // them on) and the frame-rate readout (showsFps: --fps), in glyphs of

@@ -7,6 +7,7 @@
 #include "app/run_options.h"
 #include "app/user_pictures.h"
 #include "mirror/mirror_system.h"
+#include "platform/frame_pixels.h"
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
 #include "text/frame_rate_readout.h"
@@ -47,36 +48,47 @@ static void drawPicture(AppWindow& app)
 
 // After a swap the back buffer is undefined on many drivers: the frame is
 // read for the snapshots before it is presented, and saved elsewhere.
-static void takePendingSnapshots(const MirrorSystem& ms)
+static void renderGlFrame(AppWindow& app, void (*present)(PlatformWindow*))
 {
+    drawPicture(app);
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
-        writeSnapshot(ms);
+        writeSnapshot(*app.ms);
+    if (present != nullptr)
+        present(app.hWnd);
+}
+
+namespace {
+
+// A frame as one renderer makes it: drawn with its overlays, the pending
+// snapshots read from it, then shown by present unless that is null.
+struct FrameDrawer {
+    void (*render)(AppWindow& app, void (*present)(PlatformWindow*));
+    void (*present)(PlatformWindow* window);  // the renderer's own way to show a frame
+};
+
+constexpr FrameDrawer kGlDrawer{renderGlFrame, platformSwapBuffers};
+constexpr FrameDrawer kCpuDrawer{renderCpuFrame, platformPresentPixels};
+
+}  // namespace
+
+// The one place the loop's frames ask which renderer the run chose.
+static const FrameDrawer& frameDrawer(const AppWindow& app)
+{
+    return app.isCpuDrawn ? kCpuDrawer : kGlDrawer;
 }
 
 void renderFrame(AppWindow& app, void (*present)(PlatformWindow*))
 {
-    if (app.isCpuDrawn) {
-        renderCpuFrame(app, true);
-        platformSleep(app.ms->frameDelay);
-        return;
-    }
-    drawPicture(app);
-    takePendingSnapshots(*app.ms);
-    present(app.hWnd);
+    frameDrawer(app).render(app, present);
     platformSleep(app.ms->frameDelay);
 }
 
 void renderFrame(AppWindow& app)
 {
-    renderFrame(app, platformSwapBuffers);
+    renderFrame(app, frameDrawer(app).present);
 }
 
 void renderUnshownFrame(AppWindow& app)
 {
-    if (app.isCpuDrawn) {
-        renderCpuFrame(app, false);
-        return;
-    }
-    drawPicture(app);
-    takePendingSnapshots(*app.ms);
+    frameDrawer(app).render(app, nullptr);
 }

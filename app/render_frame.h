@@ -5,9 +5,10 @@ struct MirrorSystem;
 struct OverlayFont;
 struct PlatformWindow;
 
-// Draws, overlays, snapshots, presents and paces one frame of the window.
+// Draws, overlays, snapshots, presents and paces one frame of the window,
+// with whichever renderer the run chose for it.
 void renderFrame(AppWindow& app);
-// The same, presented by present instead of the window's buffer swap.
+// The same, shown by present instead of the renderer's own way.
 void renderFrame(AppWindow& app, void (*present)(PlatformWindow*));
 
 // Draws the next frame for the snapshots asked for, and presents nothing:
