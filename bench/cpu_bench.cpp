@@ -6,6 +6,7 @@
 // apply; a summary table follows the usual listing.
 #include "bench/bench_clock.h"
 #include "bench/counting_allocator.h"
+#include "bench/cpu_setups.h"
 #include "bench/paired_times.h"
 #include "cpu/cpu_renderer.h"
 #include "cpu/cpu_textures.h"
@@ -41,49 +42,7 @@ void drawRectScalarNative(const FramePlan& plan, const FrameTextures& textures, 
 
 namespace {
 
-std::int64_t nowMs = 0;
-std::int64_t steppedCounter() { return nowMs; }
-std::int64_t steppedFrequency() { return 1000; }
-std::time_t fixedCalendar() { return 77; }
-constexpr std::int64_t kFrameStepMs = 1000 / 24;
 constexpr int kTileSize = 64;
-
-struct Setup {
-    const char* name;
-    bool isFlyThrough;
-    int reflections;
-};
-const Setup kSetups[] = {{"mirrored:4", false, 4}, {"mirrored:24", false, 24}, {"mirrored:94", false, 94},
-                         {"fly-through", true, 0}};
-
-void hold(MirrorSystem& ms, const Setup& s)
-{
-    if (s.isFlyThrough)
-        return;
-    ms.isAnimating = false;
-    ms.nextAngle = static_cast<float>(360.0 / s.reflections);
-}
-
-void advanceOne(MirrorSystem& ms, const Setup& s)
-{
-    nowMs += kFrameStepMs;
-    hold(ms, s);
-    ms.advanceFrame(kDrawMirrored);
-}
-
-// Seventeen seconds of the run played, nothing drawn: the sprites under way.
-std::unique_ptr<MirrorSystem> playedSystem(const Setup& s, int width, int height, bool withGl)
-{
-    setClockSource({steppedCounter, steppedFrequency});
-    setCalendarSource(fixedCalendar);
-    resetDisplayMode();
-    isFlyThrough = s.isFlyThrough;
-    isAutoSwitch = false;
-    auto ms = std::make_unique<MirrorSystem>(width, height, withGl);
-    for (int i = 0; i < 17 * 24; ++i)
-        advanceOne(*ms, s);
-    return ms;
-}
 
 struct Frame {
     std::vector<std::uint32_t> pixels;

@@ -5,65 +5,24 @@
 // and the two can be set side by side: Highway's dispatch, the worker pool
 // and the kernels, each built by its own compiler for its own system.
 #include "bench/bench_clock.h"
+#include "bench/cpu_setups.h"
 #include "bench/paired_times.h"
-#include "app/frame_clock.h"
 #include "cpu/cpu_renderer.h"
 #include "cpu/simd_kernel.h"
 #include "cpu/worker_pool.h"
 #include "mirror/mirror_system.h"
-#include "mirror/random.h"
-#include "scene/display_mode.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::int64_t nowMs = 0;
-std::int64_t steppedCounter() { return nowMs; }
-std::int64_t steppedFrequency() { return 1000; }
-std::time_t fixedCalendar() { return 77; }
-constexpr std::int64_t kFrameStepMs = 1000 / 24;
-
-struct Setup {
-    const char* name;
-    bool isFlyThrough;
-    int reflections;
-};
-const Setup kSetups[] = {{"mirrored:4", false, 4}, {"mirrored:24", false, 24}, {"mirrored:94", false, 94},
-                         {"fly-through", true, 0}};
-
-void advanceOne(MirrorSystem& ms, const Setup& s)
-{
-    nowMs += kFrameStepMs;
-    if (!s.isFlyThrough) {
-        ms.isAnimating = false;
-        ms.nextAngle = static_cast<float>(360.0 / s.reflections);
-    }
-    ms.advanceFrame(kDrawMirrored);
-}
-
-// Seventeen seconds of the run played, nothing drawn: the sprites under way.
-std::unique_ptr<MirrorSystem> playedSystem(const Setup& s, int width, int height)
-{
-    setClockSource({steppedCounter, steppedFrequency});
-    setCalendarSource(fixedCalendar);
-    resetDisplayMode();
-    isFlyThrough = s.isFlyThrough;
-    isAutoSwitch = false;
-    auto ms = std::make_unique<MirrorSystem>(width, height, false);
-    for (int i = 0; i < 17 * 24; ++i)
-        advanceOne(*ms, s);
-    return ms;
-}
-
 void cpuFrame(benchmark::State& state, Setup s, int width, int height, int threads)
 {
-    auto ms = playedSystem(s, width, height);
+    auto ms = playedSystem(s, width, height, false);
     std::unique_ptr<CpuRenderer, void (*)(CpuRenderer*)> r(createCpuRenderer(threads), destroyCpuRenderer);
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     CpuFrame frame{pixels.data(), width, height, width};
