@@ -55,28 +55,16 @@ PlatformWindow* platformCreateScreenSaverWindow(unsigned long /*id*/, void* user
         return nullptr;
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int wide = GetSystemMetrics(SM_CXVIRTUALSCREEN), high = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    auto* window = new PlatformWindow;
-    window->userData = userData;
-    window->isWithoutGl = !withGl;
     // A tool window: no button on the task bar for it to be switched away with.
-    window->hwnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClassName, "Tamberlo",
-                                   WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, left, top, wide, high, nullptr,
-                                   nullptr, win32Instance(), window);
-    if (window->hwnd == nullptr) {
-        std::fprintf(stderr, "Tamberlo.scr: cannot create the window (error %lu)\n", GetLastError());
-        delete window;
+    const Win32WindowShape shape = {WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                    "Tamberlo", left, top, wide, high, nullptr};
+    PlatformWindow* window = win32MakeWindow(shape, userData, withGl, "Tamberlo.scr: cannot create the window");
+    if (window == nullptr)
         return nullptr;
-    }
-    window->hdc = GetDC(window->hwnd);
-    if (window->hdc == nullptr || (withGl && !wglSetWindowPixelFormat(window->hdc))) {
-        platformDestroyWindow(window);
-        return nullptr;
-    }
     window->width = wide;
     window->height = high;
     *width = wide;
     *height = high;
-    win32LastWindow = window->hwnd;
     gClassProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saverProc)));
     ShowWindow(window->hwnd, SW_SHOW);

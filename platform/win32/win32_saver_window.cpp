@@ -25,27 +25,16 @@ PlatformWindow* platformAdoptWindow(unsigned long id, void* userData, int* width
     }
     if (!win32RegisterClass())
         return nullptr;
-    auto* window = new PlatformWindow;
-    window->userData = userData;
-    window->isWithoutGl = !withGl;
-    window->isForeign = true;
-    window->parent = parent;
-    window->hwnd = CreateWindowExA(0, kWindowClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                   0, 0, client.right, client.bottom, parent, nullptr, win32Instance(), window);
-    if (window->hwnd == nullptr) {
-        std::fprintf(stderr, "tamberlo: cannot make a window inside window %lu (error %lu)\n", id, GetLastError());
-        delete window;
+    char failure[96];
+    std::snprintf(failure, sizeof failure, "tamberlo: cannot make a window inside window %lu", id);
+    const Win32WindowShape shape = {0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "", 0, 0,
+                                    client.right, client.bottom, parent};
+    PlatformWindow* window = win32MakeWindow(shape, userData, withGl, failure);
+    if (window == nullptr)
         return nullptr;
-    }
-    window->hdc = GetDC(window->hwnd);
-    if (window->hdc == nullptr || (withGl && !wglSetWindowPixelFormat(window->hdc))) {
-        platformDestroyWindow(window);
-        return nullptr;
-    }
     window->width = client.right;
     window->height = client.bottom;
     *width = client.right;
     *height = client.bottom;
-    win32LastWindow = window->hwnd;
     return window;
 }

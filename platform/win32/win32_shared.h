@@ -85,6 +85,17 @@ LRESULT CALLBACK win32WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 // the reason on stderr, when the device context takes none.
 bool wglSetWindowPixelFormat(HDC hdc);
 
+// A window of the class, with its device context and, for GL, its pixel
+// format; one with a parent is a child in someone else's window. Null,
+// with `failure` and the system's error on stderr, when it cannot be made.
+struct Win32WindowShape {
+    DWORD exStyle, style;
+    const char* title;
+    int x, y, width, height;
+    HWND parent;
+};
+PlatformWindow* win32MakeWindow(const Win32WindowShape& shape, void* userData, bool withGl, const char* failure);
+
 // UTF-8 to UTF-16 for the wide calls, and back; empty for invalid text.
 std::wstring win32Wide(const char* utf8);
 std::string win32Utf8(const wchar_t* wide);

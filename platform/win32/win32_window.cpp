@@ -18,15 +18,24 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, b
         exStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
     }
+    // The frame's outer corner at the screen's corner.
+    const Win32WindowShape shape = {exStyle, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, title, 0, 0,
+                                    rect.right - rect.left, rect.bottom - rect.top, nullptr};
+    return win32MakeWindow(shape, userData, withGl, "tamberlo: cannot create the window");
+}
+
+PlatformWindow* win32MakeWindow(const Win32WindowShape& shape, void* userData, bool withGl, const char* failure)
+{
     auto* window = new PlatformWindow;
     window->userData = userData;
     window->isWithoutGl = !withGl;
-    // The frame's outer corner at the screen's corner.
-    window->hwnd = CreateWindowExA(exStyle, kWindowClassName, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                                   0, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                   win32Instance(), window);
+    // A child is always one in someone else's window here.
+    window->isForeign = shape.parent != nullptr;
+    window->parent = shape.parent;
+    window->hwnd = CreateWindowExA(shape.exStyle, kWindowClassName, shape.title, shape.style, shape.x, shape.y,
+                                   shape.width, shape.height, shape.parent, nullptr, win32Instance(), window);
     if (window->hwnd == nullptr) {
-        std::fprintf(stderr, "tamberlo: cannot create the window (error %lu)\n", GetLastError());
+        std::fprintf(stderr, "%s (error %lu)\n", failure, GetLastError());
         delete window;
         return nullptr;
     }
