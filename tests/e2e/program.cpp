@@ -20,6 +20,19 @@ std::string tamberloBinary()
     return path != nullptr ? path : "tamberlo";
 }
 
+void applyEnvironment(const std::vector<std::string>& environment)
+{
+    for (const std::string& entry : environment) {
+        const size_t equals = entry.find('=');
+        const std::string name = entry.substr(0, equals);
+        const std::string value = entry.substr(equals + 1);
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
 static std::string fileText(const std::string& path)
 {
     std::ifstream file(path);
@@ -43,15 +56,7 @@ Program::Program(const std::vector<std::string>& environment, const std::vector<
     pid_ = fork();
     if (pid_ != 0)
         return;
-    for (const std::string& entry : environment) {
-        const size_t equals = entry.find('=');
-        const std::string name = entry.substr(0, equals);
-        const std::string value = entry.substr(equals + 1);
-        if (value.empty())
-            unsetenv(name.c_str());
-        else
-            setenv(name.c_str(), value.c_str(), 1);
-    }
+    applyEnvironment(environment);
     if (chdir(directory_.c_str()) != 0)
         _exit(120);
     const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

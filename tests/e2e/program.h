@@ -29,3 +29,7 @@ private:
 };
 
 std::string tamberloBinary();
+
+// In a child before it executes: each entry "NAME=value" set, "NAME=" alone
+// removed.
+void applyEnvironment(const std::vector<std::string>& environment);

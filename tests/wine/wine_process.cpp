@@ -1,5 +1,7 @@
 #include "wine_process.h"
 
+#include "../e2e/program.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,15 +37,7 @@ HostProcess::HostProcess(const std::vector<std::string>& command, const std::vec
     if (pid_ != 0)
         return;
     setpgid(0, 0);
-    for (const std::string& entry : environment) {
-        const size_t equals = entry.find('=');
-        const std::string name = entry.substr(0, equals);
-        const std::string value = entry.substr(equals + 1);
-        if (value.empty())
-            unsetenv(name.c_str());
-        else
-            setenv(name.c_str(), value.c_str(), 1);
-    }
+    applyEnvironment(environment);
     if (!directory.empty() && chdir(directory.c_str()) != 0)
         _exit(120);
     const int nothing = open("/dev/null", O_RDWR);
