@@ -5,8 +5,7 @@
 # their floors; the share of a frame's CPU spent in our own code (perf);
 # and, on a private Xvfb, the real program's pacing and CPU for 30 seconds
 # at 4, 24 and 94 reflections, its start and F1, and its frame intervals
-# around P; each pass of a designed frame; and the program side by
-# side with XScreenSaver's gleidescope, CPU a second on the same Xvfb.
+# around P; and each pass of a designed frame.
 # Takes about fifteen minutes.
 # Everything goes to the terminal and to build-bench/report/.
 set -euo pipefail
@@ -16,7 +15,6 @@ root=$PWD
 scripts/deps.sh test
 missing=()
 command -v perf >/dev/null 2>&1 || missing+=(linux-perf)
-[ -x /usr/libexec/xscreensaver/gleidescope ] || missing+=(xscreensaver-gl)
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=
     if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
@@ -120,19 +118,11 @@ echo "== showing a frame drawn without GL: X11 (XShm) on Xvfb, Wayland (wl_shm) 
     scripts/with-sway.sh bash -c '"$0" --server-pid "$SWAY_PID"' $build/bench/tamberlo-present-cost
 } | tee $report/present.txt
 
-echo "== side by side with XScreenSaver's gleidescope: CPU a second, full screen on one Xvfb"
-{
-    scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3
-    # As before the CPU renderer: drawn with GL.
-    scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3 --renderer gl
-    XVFB_SCREEN=3840x2160x24 scripts/with-xvfb.sh scripts/side_by_side.sh $build/tamberlo 3
-} | tee $report/side-by-side.txt
-
 {
     echo
     echo "== Summary"
     sed -n '/^| Figure/,/^$/p' $report/bench.txt
     grep -h '^RESULT' $report/machine.txt $report/own-code.txt $report/pacing.txt $report/f1.txt \
-        $report/snapshot-stall.txt $report/picture-change.txt $report/saver-end.txt $report/passes.txt $report/side-by-side.txt | sed 's/^RESULT /- /'
+        $report/snapshot-stall.txt $report/picture-change.txt $report/saver-end.txt $report/passes.txt | sed 's/^RESULT /- /'
 } | tee $report/summary.md
 echo "bench: everything is in $root/$report"

@@ -15,7 +15,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libturbojpeg0-dev libxtst-dev libxfixes-dev
     xvfb xauth xdotool clang libclang-rt-14-dev libxdamage-dev
     dpkg-dev groff-base man-db bsdextrautils openbox x11-xserver-utils x11-utils lintian libxml2-utils
-    sway grim wtype ffmpeg xscreensaver xscreensaver-gl xsecurelock xserver-xephyr dbus-daemon libdbus-1-dev stress-ng procps
+    sway grim wtype ffmpeg xscreensaver xsecurelock xserver-xephyr dbus-daemon libdbus-1-dev stress-ng procps
 )
 # The cross compilers, what builds Debian's sources of the libraries
 # (scripts/windows-libraries.sh: the Linux ones above give the versions),
