@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/snapshot_notice.h"
+
 struct MirrorSystem;
 struct OverlayFont;
 struct PlatformWindow;
@@ -35,5 +37,8 @@ extern OverlayFont* gOverlayFont;
 // window is minimised or its pass is ending.
 extern int gPendingSnapshots;
 
-// The overlay off and no snapshot pending, as a run starts.
+// What the window says of the last snapshot, for a few seconds.
+extern SnapshotNotice gSnapshotNotice;
+
+// The overlay off, no snapshot pending and none told, as a run starts.
 void resetShellFlags();

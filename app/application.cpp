@@ -12,6 +12,7 @@
 #include "mirror/mirror_system.h"
 #include "platform/window.h"
 #include "snapshot/snapshot.h"
+#include "snapshot/snapshot_outcome.h"
 #include "text/overlay_face.h"
 
 #include <random>
@@ -22,11 +23,15 @@ int gFullScreen = 0;
 bool gShowInfo = false;
 OverlayFont* gOverlayFont = nullptr;
 int gPendingSnapshots = 0;
+SnapshotNotice gSnapshotNotice;
 
 void resetShellFlags()
 {
     gShowInfo = false;
     gPendingSnapshots = 0;
+    gSnapshotNotice = SnapshotNotice{};
+    SnapshotOutcome earlier;
+    takeSnapshotOutcome(earlier);
 }
 
 static void pumpMessages(AppWindow& app)

@@ -13,6 +13,7 @@
 #include "text/frame_rate_readout.h"
 #include "text/info_lines.h"
 #include "text/overlay_face.h"
+#include "text/snapshot_notice.h"
 
 #include <new>
 
@@ -44,6 +45,13 @@ void stopCpuDrawing()
     gOverlayGlyphs = nullptr;
 }
 
+// Black a pixel down and right under white, as the GL bitmaps draw it.
+static void drawShadowedText(const OverlayGlyphs& glyphs, CpuFrame& frame, int x, int y, const char* text)
+{
+    drawCpuPixelText(glyphs, frame, x + 1, y + 1, text, 0xFF000000u);
+    drawCpuPixelText(glyphs, frame, x, y, text, 0xFFFFFFFFu);
+}
+
 void drawCpuOverlays(const OverlayGlyphs& glyphs, int glyphPixelHeight, const MirrorSystem& ms, bool showsInfo,
                      bool showsFps, CpuFrame& frame)
 {
@@ -54,11 +62,19 @@ void drawCpuOverlays(const OverlayGlyphs& glyphs, int glyphPixelHeight, const Mi
             drawCpuText(glyphs, frame, lines[i].x, lines[i].y, lines[i].text);
     }
     if (showsFps) {
-        // Black a pixel down and right under white, as the GL bitmaps draw it.
         const FrameRateReadout readout = frameRateReadout(ms, glyphPixelHeight);
-        drawCpuPixelText(glyphs, frame, readout.x + 1, readout.y + 1, readout.text, 0xFF000000u);
-        drawCpuPixelText(glyphs, frame, readout.x, readout.y, readout.text, 0xFFFFFFFFu);
+        drawShadowedText(glyphs, frame, readout.x, readout.y, readout.text);
     }
+}
+
+void drawCpuNotice(const OverlayGlyphs& glyphs, int glyphPixelHeight, const MirrorSystem& ms, const char* text,
+                   CpuFrame& frame)
+{
+    if (text == nullptr)
+        return;
+    const NoticePlace place =
+        noticePlace(overlayTextWidth(glyphs, text), ms.viewWidth, ms.viewHeight, glyphPixelHeight);
+    drawShadowedText(glyphs, frame, place.x, place.y, text);
 }
 
 void renderCpuFrame(AppWindow& app, void (*present)(PlatformWindow*))
@@ -79,6 +95,10 @@ void renderCpuFrame(AppWindow& app, void (*present)(PlatformWindow*))
         drawCpuOverlays(*gOverlayGlyphs, gGlyphPixelHeight, ms, gShowInfo, gRunOptions.showFps, frame);
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
         writeSnapshot(ms, frame.pixels, frame.stride);
+    // Only now, so that no snapshot holds it.
+    updateSnapshotNotice(gSnapshotNotice, ms.curTime);
+    if (gOverlayGlyphs != nullptr)
+        drawCpuNotice(*gOverlayGlyphs, gGlyphPixelHeight, ms, shownNoticeText(gSnapshotNotice, ms.curTime), frame);
     if (present != nullptr)
         present(app.hWnd);
 }

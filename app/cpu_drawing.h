@@ -15,7 +15,8 @@ void stopCpuDrawing();
 
 // The next frame of app.ms on the CPU, into the window's own pixels: the
 // picture, the overlay when T has it on, the pending snapshots (taken from
-// those very pixels), then shown by present unless it is null.
+// those very pixels), the snapshot notice, then shown by present unless it
+// is null.
 void renderCpuFrame(AppWindow& app, void (*present)(PlatformWindow*));
 
 // Over a frame ms drew on the CPU, the overlay's lines (showsInfo: T has
@@ -23,3 +24,6 @@ void renderCpuFrame(AppWindow& app, void (*present)(PlatformWindow*));
 // glyphPixelHeight pixels, where GL's bitmaps put them.
 void drawCpuOverlays(const OverlayGlyphs& glyphs, int glyphPixelHeight, const MirrorSystem& ms, bool showsInfo,
                      bool showsFps, CpuFrame& frame);
+// The snapshot notice's text (null: none), where GL's bitmaps put it.
+void drawCpuNotice(const OverlayGlyphs& glyphs, int glyphPixelHeight, const MirrorSystem& ms, const char* text,
+                   CpuFrame& frame);

@@ -47,11 +47,11 @@ static void drawLineAt(int x, int y, const char* text)
     glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
 }
 
-void drawPixelText(const OverlayFont* font, int x, int y, const char* text, int width, int height)
+// Pixels from the view's top-left corner, the font's lists in use; undone
+// by popOverlayProjection and glPopAttrib.
+static void pushPixelSpace(const OverlayFont* font, GLbitfield attributes, int width, int height)
 {
-    if (text == nullptr || text[0] == '\0')
-        return;
-    glPushAttrib(GL_CURRENT_BIT | GL_LIST_BIT | GL_ENABLE_BIT);
+    glPushAttrib(attributes | GL_CURRENT_BIT | GL_LIST_BIT | GL_ENABLE_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -63,12 +63,37 @@ void drawPixelText(const OverlayFont* font, int x, int y, const char* text, int 
     glPushMatrix();
     glLoadIdentity();
     glListBase(font->listBase - 32);
+}
+
+void drawPixelText(const OverlayFont* font, int x, int y, const char* text, int width, int height)
+{
+    if (text == nullptr || text[0] == '\0')
+        return;
+    pushPixelSpace(font, 0, width, height);
     glColor3f(0.0f, 0.0f, 0.0f);
     drawLineAt(x + 1, y + 1, text);
     glColor3f(1.0f, 1.0f, 1.0f);
     drawLineAt(x, y, text);
     popOverlayProjection();
     glPopAttrib();
+}
+
+float measurePixelText(const OverlayFont* font, const char* text, int width, int height)
+{
+    if (text == nullptr || text[0] == '\0')
+        return 0.0f;
+    // The lists themselves tell how far they move the raster position on;
+    // with every colour masked they draw nothing meanwhile.
+    pushPixelSpace(font, GL_COLOR_BUFFER_BIT, width, height);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    GLfloat start[4] = {}, end[4] = {};
+    glRasterPos2i(0, height / 2);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, start);
+    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, end);
+    popOverlayProjection();
+    glPopAttrib();
+    return end[0] - start[0];
 }
 
 void pushOverlayProjection()

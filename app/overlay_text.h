@@ -17,6 +17,9 @@ void drawString(const OverlayFont* font, float x, float y, char* text);
 // a pixel down and to the right, which reads over any picture. GL state is
 // left as it was.
 void drawPixelText(const OverlayFont* font, int x, int y, const char* text, int width, int height);
+// How far the line moves the raster position on, in pixels; nothing is
+// drawn and GL state is left as it was.
+float measurePixelText(const OverlayFont* font, const char* text, int width, int height);
 
 void pushOverlayProjection();
 void popOverlayProjection();

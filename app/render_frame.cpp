@@ -12,6 +12,7 @@
 #include "snapshot/snapshot.h"
 #include "text/frame_rate_readout.h"
 #include "text/info_lines.h"
+#include "text/snapshot_notice.h"
 
 const char* overlayPictureName()
 {
@@ -34,6 +35,13 @@ void drawFrameRate(const OverlayFont* font, const MirrorSystem& ms)
     drawPixelText(font, readout.x, readout.y, readout.text, ms.viewWidth, ms.viewHeight);
 }
 
+void drawSnapshotNotice(const OverlayFont* font, const MirrorSystem& ms, const char* text)
+{
+    const float width = measurePixelText(font, text, ms.viewWidth, ms.viewHeight);
+    const NoticePlace place = noticePlace(width, ms.viewWidth, ms.viewHeight, font->pixelHeight);
+    drawPixelText(font, place.x, place.y, text, ms.viewWidth, ms.viewHeight);
+}
+
 // The picture of the next frame, in the back buffer.
 static void drawPicture(AppWindow& app)
 {
@@ -53,6 +61,11 @@ static void renderGlFrame(AppWindow& app, void (*present)(PlatformWindow*))
     drawPicture(app);
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
         writeSnapshot(*app.ms);
+    // Only now, so that no snapshot holds it.
+    updateSnapshotNotice(gSnapshotNotice, app.ms->curTime);
+    const char* notice = shownNoticeText(gSnapshotNotice, app.ms->curTime);
+    if (notice != nullptr && gOverlayFont != nullptr)
+        drawSnapshotNotice(gOverlayFont, *app.ms, notice);
     if (present != nullptr)
         present(app.hWnd);
 }

@@ -22,3 +22,5 @@ const char* overlayPictureName();
 void drawInfoOverlay(const OverlayFont* font, const MirrorSystem& ms);
 // The frame-rate readout, bottom left.
 void drawFrameRate(const OverlayFont* font, const MirrorSystem& ms);
+// The snapshot notice's text, bottom right.
+void drawSnapshotNotice(const OverlayFont* font, const MirrorSystem& ms, const char* text);

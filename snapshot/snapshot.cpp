@@ -2,6 +2,7 @@
 
 #include "mirror/mirror_state.h"
 #include "snapshot/snapshot_frame.h"
+#include "snapshot/snapshot_outcome.h"
 #include "snapshot/snapshot_writer.h"
 
 #include <GL/gl.h>
@@ -48,6 +49,7 @@ static bool makeRoom()
     if (writer->waitForRoom(kSnapshotRoomSeconds))
         return true;
     std::fprintf(stderr, "tamberlo: snapshot not written: the earlier ones are still being saved\n");
+    reportSnapshotNotSaved("the earlier ones are still being saved");
     return false;
 }
 

@@ -23,7 +23,8 @@ constexpr double kSnapshotFinishSeconds = 10.0;
 // hands it over to be saved as a numbered PNG file in the working directory,
 // in the order asked for. Never replaces a file: a number whose name is
 // taken is skipped. A snapshot that cannot be saved leaves nothing behind
-// and says why on one line of stderr.
+// and says why on one line of stderr. Either way the outcome is reported
+// for the window to tell (snapshot_outcome.h).
 void writeSnapshot(const MirrorState& ms);
 // The same for a frame drawn in memory, at the viewport's size: 0xFFRRGGBB
 // words, top row first, stride words from one row to the next. No GL.

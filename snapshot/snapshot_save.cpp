@@ -2,6 +2,7 @@
 
 #include "snapshot/snapshot_file.h"
 #include "snapshot/snapshot_frame.h"
+#include "snapshot/snapshot_outcome.h"
 #include "snapshot/snapshot_png.h"
 
 #include <cerrno>
@@ -35,6 +36,7 @@ SnapshotFrame makeSnapshotFrame(int width, int height)
 static void tellFailure(const char* name, const char* reason)
 {
     std::fprintf(stderr, "tamberlo: snapshot %s not written: %s\n", name, reason);
+    reportSnapshotNotSaved(reason);
 }
 
 // Every number is used up, saved or not; a name already in the directory is
@@ -44,6 +46,7 @@ static bool takeFreeName(char (&name)[kSnapshotNameSize], int width, int height)
     do {
         if (snapshotCounter == INT_MAX) {
             std::fprintf(stderr, "tamberlo: snapshot not written: no snapshot numbers left\n");
+            reportSnapshotNotSaved("no snapshot numbers left");
             return false;
         }
         ++snapshotCounter;
@@ -66,8 +69,10 @@ static void saveRows(char (&name)[kSnapshotNameSize], unsigned char** rows, int 
         const SaveResult result = saveNewFile(name, png, size);
         const int error = errno;
         std::free(png);
-        if (result == SaveResult::Saved)
+        if (result == SaveResult::Saved) {
+            reportSnapshotSaved(name);
             return;
+        }
         if (result == SaveResult::Failed) {
             tellFailure(name, std::strerror(error));
             return;
