@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -186,6 +187,42 @@ TEST_P(CpuAgreement, DrawsTheOverlaysTextOnTheSamePixels)
         EXPECT_GT(textPixels[1], 100) << "no overlay lines";
         EXPECT_EQ(unequal, 0) << "text pixels that differ, the first at " << firstX << ", " << firstY
                               << " from the top left";
+
+        // The snapshot notice over that, bottom right: in a narrow view it
+        // is wider than the view and starts at its left edge.
+        const char* notice = "Snapshot not saved: No space left on device";
+        drawSnapshotNotice(&font, *ms, notice);
+        const Pixels glNotice = readBackBuffer(width, height);
+        drawCpuNotice(*glyphs, glyphPixelHeight, *ms, notice, frame);
+        const Pixels cpuNotice = bottomUpRgb(frame);
+        int noticePixels = 0, noticeUnequal = 0, outOfPlace = 0, left = width, right = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+                auto differ = [at](const Pixels& p, const Pixels& q) {
+                    return p[at] != q[at] || p[at + 1] != q[at + 1] || p[at + 2] != q[at + 2];
+                };
+                if (!differ(glText, glNotice) && !differ(cpuText, cpuNotice))
+                    continue;
+                ++noticePixels;
+                noticeUnequal += differ(glNotice, cpuNotice) ? 1 : 0;
+                // Within two lines of the bottom, as GL counts rows.
+                outOfPlace += y >= 2 * glyphPixelHeight ? 1 : 0;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        std::printf("%dx%d %-18s notice pixels %d in columns %d to %d, unequal %d\n", width, height,
+                    moment.name.c_str(), noticePixels, left, right, noticeUnequal);
+        EXPECT_GT(noticePixels, 100) << "no notice";
+        EXPECT_EQ(noticeUnequal, 0) << "the renderers draw the notice on different pixels";
+        EXPECT_EQ(outOfPlace, 0) << "notice pixels above its line at the bottom";
+        // Right-aligned a half line in (and a pixel of shadow), or from the
+        // left edge when wider than the view.
+        const int margin = glyphPixelHeight / 2;
+        if (left > margin)
+            EXPECT_NEAR(right, width - 1 - margin, 2);
+        else
+            EXPECT_EQ(left, 0);
     }
 }
 

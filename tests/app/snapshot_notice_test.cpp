@@ -1,0 +1,332 @@
+// What the window says of a snapshot, frame by frame on a stepped clock: the
+// line appears bottom right in the overlay's face once the snapshot is saved
+// or has failed (in a write-protected directory, on a full disk), stays four
+// seconds, and is never in a snapshot taken while it shows. Its pixels are
+// checked against FreeType's own bitmaps of the words it must say.
+#include "app/app_window.h"
+#include "app/frame_clock.h"
+#include "app/overlay_font.h"
+#include "app/render_frame.h"
+#include "mirror/mirror_system.h"
+#include "platform/offscreen_gl.h"
+#include "platform/sdl/font_match.h"
+#include "platform/window.h"
+#include "snapshot/png_bytes.h"
+#include "snapshot/snapshot.h"
+#include "support/temp_dir.h"
+
+#include <GL/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+std::int64_t nowMs = 0;
+std::int64_t steppedCounter() { return nowMs; }
+std::int64_t steppedFrequency() { return 1000; }
+
+using Rgb = std::vector<unsigned char>;  // top row first
+
+// What the stand-in presentation was handed: what the user would see.
+Rgb presented;
+
+void keepingSwap(PlatformWindow*)
+{
+    Rgb bottomUp(std::size_t(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::size_t rowBytes = std::size_t(kWidth) * 3;
+    presented.resize(bottomUp.size());
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(&presented[std::size_t(kHeight - 1 - y) * rowBytes], &bottomUp[std::size_t(y) * rowBytes], rowBytes);
+}
+
+// The line's pixels as FreeType sets the words: white glyphs over a black
+// shadow a pixel down and right, right-aligned a half line in from the
+// bottom-right corner.
+struct Notice {
+    std::vector<char> kind;  // per pixel, top row first: 0 picture, 'w' white, 's' shadow
+    int white = 0;
+};
+
+enum class Dir { Writable, WriteProtected, Full };
+
+struct Case {
+    const char* label;
+    Dir dir;
+};
+
+class SnapshotNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = makeTempDir("tamberlo-notice");
+        ASSERT_FALSE(dir.empty());
+        startDir = std::filesystem::current_path();
+        makeDirectories();
+        gl = createOffscreenGL(kWidth, kHeight);
+        ASSERT_NE(gl, nullptr);
+        FontFile file;
+        ASSERT_TRUE(matchFontFile("Comic Sans MS", 12, 400, file)) << "no font at all";
+        ASSERT_EQ(FT_Init_FreeType(&library), 0);
+        ASSERT_EQ(FT_New_Face(library, file.path.c_str(), file.index, &face), 0) << file.path;
+        pixelHeight = (12 * platformVerticalDpi() + 36) / 72;
+        ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, pixelHeight), 0);
+        resetShellFlags();
+        setClockSource({steppedCounter, steppedFrequency});
+        nowMs = 0;
+        ms = std::make_unique<MirrorSystem>(kWidth, kHeight);
+        font = std::make_unique<OverlayFont>("Comic Sans MS", 12, 400);
+        ASSERT_EQ(font->pixelHeight, pixelHeight);
+        gOverlayFont = font.get();
+        app.ms = ms.get();
+    }
+
+    void TearDown() override
+    {
+        finishSnapshots(60.0);
+        gOverlayFont = nullptr;
+        font.reset();
+        ms.reset();
+        resetShellFlags();
+        resetClock();
+        if (face != nullptr)
+            FT_Done_Face(face);
+        if (library != nullptr)
+            FT_Done_FreeType(library);
+        destroyOffscreenGL(gl);
+        std::filesystem::current_path(startDir);
+        for (const std::string& path : mounts)
+            umount2(path.c_str(), MNT_DETACH);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // A plain directory; a write-protected one and a full disk, as tmpfs
+    // mounts in a mount namespace of this process for root (whom permissions
+    // do not stop), by permissions otherwise. Before the GL context, whose
+    // threads would forbid the unshare.
+    void makeDirectories()
+    {
+        ASSERT_EQ(mkdir((dir + "/plain").c_str(), 0755), 0);
+        const std::string locked = dir + "/locked", small = dir + "/small";
+        if (geteuid() != 0) {
+            ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+            if (access(locked.c_str(), W_OK) != 0)
+                protectedError = EACCES;
+            return;
+        }
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return;
+        for (const auto& [path, flags] : {std::pair<std::string, unsigned long>{locked, MS_RDONLY}, {small, 0ul}}) {
+            mkdir(path.c_str(), 0755);
+            if (mount("tmpfs", path.c_str(), "tmpfs", flags, "size=64k") == 0)
+                mounts.push_back(path);
+        }
+        if (mounts.size() == 2) {
+            protectedError = EROFS;
+            isFull = fill(small + "/filler");
+        }
+    }
+
+    // Writes until the disk has no room left.
+    static bool fill(const std::string& path)
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0)
+            return false;
+        const std::vector<char> block(4096, 'x');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        const bool isFull = errno == ENOSPC;
+        close(fd);
+        return isFull;
+    }
+
+    Notice expected(const std::string& text)
+    {
+        double advance = 0.0;
+        for (const char c : text) {
+            EXPECT_EQ(FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_DEFAULT), 0);
+            advance += face->glyph->advance.x / 64.0;
+        }
+        const int margin = pixelHeight / 2;
+        double penX = std::max(0.0, kWidth - margin - std::round(advance));
+        const int baseline = kHeight - margin;
+        Notice notice;
+        notice.kind.assign(std::size_t(kWidth) * kHeight, 0);
+        std::vector<std::pair<int, int>> ink;
+        for (const char c : text) {
+            EXPECT_EQ(FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+            const FT_GlyphSlot g = face->glyph;
+            for (unsigned r = 0; r < g->bitmap.rows; ++r)
+                for (unsigned i = 0; i < g->bitmap.width; ++i)
+                    if ((g->bitmap.buffer[r * g->bitmap.pitch + i / 8] & (0x80 >> (i % 8))) != 0)
+                        ink.push_back({static_cast<int>(penX) + g->bitmap_left + static_cast<int>(i),
+                                       baseline - g->bitmap_top + static_cast<int>(r)});
+            penX += g->advance.x / 64.0;
+        }
+        auto mark = [&](int x, int y, char kind) {
+            if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+                notice.kind[std::size_t(y) * kWidth + x] = kind;
+        };
+        for (const auto& [x, y] : ink)
+            mark(x + 1, y + 1, 's');
+        for (const auto& [x, y] : ink)
+            mark(x, y, 'w');
+        for (const char k : notice.kind)
+            notice.white += k == 'w' ? 1 : 0;
+        return notice;
+    }
+
+    // Pixels of the frame that are not as the notice has them.
+    static int offNotice(const Rgb& frame, const Notice& notice)
+    {
+        int off = 0;
+        for (std::size_t p = 0; p < notice.kind.size(); ++p) {
+            const unsigned char* c = &frame[p * 3];
+            if (notice.kind[p] == 'w')
+                off += c[0] != 255 || c[1] != 255 || c[2] != 255;
+            else if (notice.kind[p] == 's')
+                off += c[0] != 0 || c[1] != 0 || c[2] != 0;
+        }
+        return off;
+    }
+
+    // White where the notice's glyphs would be: none of it when the notice
+    // is not there, the picture being nowhere near white.
+    static int whiteOfNotice(const Rgb& frame, const Notice& notice)
+    {
+        int white = 0;
+        for (std::size_t p = 0; p < notice.kind.size(); ++p) {
+            const unsigned char* c = &frame[p * 3];
+            white += notice.kind[p] == 'w' && c[0] == 255 && c[1] == 255 && c[2] == 255;
+        }
+        return white;
+    }
+
+    void frameAt(std::int64_t ms, int snapshots = 0)
+    {
+        nowMs = ms;
+        gPendingSnapshots = snapshots;
+        renderFrame(app, keepingSwap);
+    }
+
+    std::string snapshotName() const
+    {
+        char name[kSnapshotNameSize];
+        formatSnapshotName(name, kWidth, kHeight, snapshotCounter);
+        return name;
+    }
+
+    std::string dir;
+    std::filesystem::path startDir;
+    std::vector<std::string> mounts;
+    int protectedError = 0;  // what a write-protected directory fails with; 0: none to be had
+    bool isFull = false;
+    OffscreenGL* gl = nullptr;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int pixelHeight = 0;
+    AppWindow app;
+    std::unique_ptr<MirrorSystem> ms;
+    std::unique_ptr<OverlayFont> font;
+};
+
+TEST_F(SnapshotNoticeTest, SaysHowTheSnapshotWentForFourSecondsAndNeverInASnapshot)
+{
+    const Case cases[] = {
+        {"saved", Dir::Writable},
+        {"write-protected directory", Dir::WriteProtected},
+        {"full disk", Dir::Full},
+    };
+    std::int64_t t = 1000;
+    for (int i = 0; i < 5; ++i, t += 200)
+        frameAt(t);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string where = dir + "/plain", words;
+        if (c.dir == Dir::WriteProtected) {
+            if (protectedError == 0) {
+                ADD_FAILURE() << "no write-protected directory to be had here";
+                continue;
+            }
+            where = dir + "/locked";
+            words = std::string("Snapshot not saved: ") + std::strerror(protectedError);
+        } else if (c.dir == Dir::Full) {
+            if (!isFull) {
+                std::printf("no full disk to be had without root: case passed over\n");
+                continue;
+            }
+            where = dir + "/small";
+            words = std::string("Snapshot not saved: ") + std::strerror(ENOSPC);
+        }
+        ASSERT_EQ(chdir(where.c_str()), 0);
+        frameAt(t += 200, 1);
+        ASSERT_TRUE(finishSnapshots(60.0));
+        ASSERT_EQ(chdir((dir + "/plain").c_str()), 0);
+        if (c.dir == Dir::Writable)
+            words = "Snapshot saved: " + snapshotName();
+        const Notice notice = expected(words);
+        ASSERT_GT(notice.white, 200) << words;
+
+        // Shown from the first frame after the outcome to the last before
+        // four seconds have passed.
+        const std::int64_t shownAt = t += 200;
+        for (const std::int64_t at : {shownAt, shownAt + 1000, shownAt + 2000, shownAt + 3900}) {
+            frameAt(at);
+            EXPECT_EQ(offNotice(presented, notice), 0) << "\"" << words << "\" not shown at " << at - shownAt << " ms";
+        }
+        for (const std::int64_t at : {shownAt + 4100, shownAt + 6000}) {
+            frameAt(at);
+            EXPECT_EQ(whiteOfNotice(presented, notice), 0) << "still shown at " << at - shownAt << " ms";
+        }
+
+        // A snapshot taken while the notice shows holds the frame shown
+        // but for the notice, and nothing of the notice.
+        frameAt(t = shownAt + 6200, 1);
+        ASSERT_TRUE(finishSnapshots(60.0));
+        frameAt(t += 200);
+        const Notice savedNotice = expected("Snapshot saved: " + snapshotName());
+        ASSERT_EQ(offNotice(presented, savedNotice), 0) << "no notice for the snapshot";
+        frameAt(t += 1000, 1);
+        const Rgb shown = presented;
+        const std::string name = snapshotName();
+        ASSERT_TRUE(finishSnapshots(60.0));
+        const PngBytes png = readPngBytes(name);
+        ASSERT_EQ(png.error, "") << name;
+        ASSERT_EQ(png.rgb.size(), shown.size());
+        int elsewhere = 0;
+        for (std::size_t p = 0; p < savedNotice.kind.size(); ++p)
+            if (savedNotice.kind[p] == 0)
+                elsewhere += std::memcmp(&png.rgb[p * 3], &shown[p * 3], 3) != 0;
+        EXPECT_EQ(offNotice(shown, savedNotice), 0) << "the notice was not shown";
+        EXPECT_EQ(elsewhere, 0) << "the snapshot is not the frame shown";
+        EXPECT_EQ(whiteOfNotice(png.rgb, savedNotice), 0) << "the notice is in the snapshot";
+        std::printf("%s: \"%s\" shown (%d glyph pixels) from %.1f s to %.1f s; the snapshot under \"%s\" "
+                    "is the frame shown but for the notice\n",
+                    c.label, words.c_str(), notice.white, shownAt / 1000.0, (shownAt + 3900) / 1000.0,
+                    name.c_str());
+        t += 4000;
+    }
+}
+
+}  // namespace
