@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <charconv>
 #include <cstdint>
+#include <system_error>
 
 bool parseWindowId(const std::string& text, unsigned long* id)
 {
@@ -64,6 +66,20 @@ static bool parseWholeNumber(const std::string& text, long long largest, long lo
     }
     *number = value;
     return true;
+}
+
+// A decimal number, with a point or, as a settings panel in a comma locale
+// may write it, a comma; nothing before or after it.
+static bool parseDecimal(std::string text, double* number)
+{
+    const std::size_t comma = text.find(',');
+    if (comma != std::string::npos)
+        text[comma] = '.';
+    if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.'))
+        return false;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, *number);
+    return read.ec == std::errc() && read.ptr == end;
 }
 
 namespace {
@@ -132,6 +148,17 @@ const OptionRow kOptions[] = {
      },
      "pace the frames at 1,000,000 / MICROSECONDS a second,\n"
      "kept within 5 to 60 (without it: 24 a second)"},
+    {"speed", "X",
+     [](LineParse& parse, const std::string& value) {
+         double speed = 0.0;
+         if (!parseDecimal(value, &speed) || !(speed >= kSlowestSpeed && speed <= kFastestSpeed))
+             return "--speed wants a number from 0.25 to 4: '" + value + "'";
+         parse.request.options.speed = speed;
+         return std::string();
+     },
+     "run the scene X times as fast, 0.25 to 4 (without it:\n"
+     "1): its sky, clouds, sprites, drift, glides and\n"
+     "switches; the frame rate stays"},
     {"reflections", "N",
      [](LineParse& parse, const std::string& value) {
          long long count = 0;
@@ -359,5 +386,19 @@ std::string usageText(const char* program)
            "\n"
            "Options may also be written with one dash, and a value after '='. In\n"
            "screen-saver mode no key acts; SIGTERM, SIGINT or SIGHUP ends it, by that\n"
-           "signal.\n";
+           "signal.\n"
+           "\n"
+           "Keys, in its own window:\n"
+           "  Esc                   quit\n"
+           "  F1                    full screen or a framed window\n"
+           "  T                     show or hide the information overlay\n"
+           "  P                     save the frame as snap_WWW_x_HHH_N.png in the working\n"
+           "                        directory\n"
+           "  Left, Right           fewer or more reflections, 4 to 60, in fine steps:\n"
+           "                        a tenth of a reflection up to 12, a seventh of a\n"
+           "                        degree above; held, they sweep\n"
+           "  1 to 9, 0             glide to 10, 14, ... 46 reflections\n"
+           "  Up                    switch between the fly-through and the mirrored display\n"
+           "  Down                  fresh sprites (with --images, the next picture too)\n"
+           "  M                     mirrors off or on\n";
 }

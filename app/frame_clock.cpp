@@ -8,6 +8,7 @@
 bool clockStarted = false;
 std::int64_t clockFrequency = 0;
 std::int64_t clockOrigin = 0;
+double clockSpeed = 1.0;
 
 static ClockSource clockSource = {platformCounter, platformCounterFrequency};
 
@@ -16,9 +17,15 @@ void setClockSource(ClockSource source)
     clockSource = source;
 }
 
+void setClockSpeed(double speed)
+{
+    clockSpeed = speed;
+}
+
 void resetClock()
 {
     clockSource = {platformCounter, platformCounterFrequency};
+    clockSpeed = 1.0;
     clockStarted = false;
     clockFrequency = 0;
     clockOrigin = 0;
@@ -37,15 +44,17 @@ static double elapsedSeconds()
 
 void startClock(MirrorState& ms)
 {
+    double t = 0.0;
     if (!clockStarted) {
         clockStarted = true;
         clockFrequency = clockSource.frequency();
         clockOrigin = clockSource.counter();
-        ms.curTime = 0.0f;
     } else {
-        ms.curTime = static_cast<float>(elapsedSeconds());
+        t = elapsedSeconds();
     }
-    ms.lastFpsTime = ms.curTime;
+    ms.wallTime = static_cast<float>(t);
+    ms.curTime = static_cast<float>(t * clockSpeed);
+    ms.lastFpsTime = ms.wallTime;
     ms.frameCount = 0;
     ms.fps = 50.0f;
     ms.isRateMeasured = false;
@@ -54,7 +63,8 @@ void startClock(MirrorState& ms)
 void updateClock(MirrorState& ms)
 {
     const double t = elapsedSeconds();
-    ms.curTime = static_cast<float>(t);
+    ms.wallTime = static_cast<float>(t);
+    ms.curTime = static_cast<float>(t * clockSpeed);
     const double d = t - ms.lastFpsTime;
     if (d < 1.0) {
         ms.frameCount += 1;
@@ -65,7 +75,7 @@ void updateClock(MirrorState& ms)
     ms.fps = static_cast<float>(ms.frameCount / d);
     ms.isRateMeasured = true;
     ms.frameCount = 0;
-    ms.lastFpsTime = ms.curTime;
+    ms.lastFpsTime = ms.wallTime;
     if (ms.targetFps == kDesignedTargetFps) {
         if (oldRate > 0)
             ms.frameDelay += (1000 / ms.targetFps - 1000 / oldRate) / 2;

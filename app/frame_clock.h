@@ -18,8 +18,15 @@ extern bool clockStarted;
 extern std::int64_t clockFrequency;
 extern std::int64_t clockOrigin;
 
-// Forgets the origin and goes back to the platform's counter: the next
-// startClock begins a new run.
+// How many seconds of the scene's time pass in one second of the clock's:
+// 1 as designed. Everything the scene times runs on curTime and so goes that
+// much faster; the frame pacing and the rate it measures keep the clock's
+// own seconds. Set before the first startClock of a run.
+extern double clockSpeed;
+void setClockSpeed(double speed);
+
+// Forgets the origin and the speed and goes back to the platform's counter:
+// the next startClock begins a new run.
 void resetClock();
 
 void startClock(MirrorState& ms);

@@ -15,7 +15,7 @@ int startProgram(const std::vector<std::string>& arguments, const char* saverWin
     gRunOptions = request.options;
     if (!request.display.empty())
         platformUseXDisplay(request.display.c_str());
-    startRunDisplayMode(gRunOptions);
+    startRun(gRunOptions);
     int code = 0;
     switch (request.action) {
     case StartAction::ownWindow:

@@ -18,8 +18,9 @@ int targetFpsForDelay(long long microseconds)
     return static_cast<int>(fps);
 }
 
-void startRunDisplayMode(const RunOptions& options)
+void startRun(const RunOptions& options)
 {
+    setClockSpeed(options.speed);
     if (options.startsMirrored)
         startMirrored();
 }

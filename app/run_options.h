@@ -17,7 +17,12 @@ struct RunOptions {
     std::string imagesPath;     // a picture or a folder of them; empty: the ornaments
     int imageSeconds = 60;      // how long each picture of a folder stays
     bool refusesImages = false; // --no-images: not even XScreenSaver's choice
+    double speed = 1.0;         // the scene's seconds in one of the clock's
 };
+
+// Bounds of --speed.
+constexpr double kSlowestSpeed = 0.25;
+constexpr double kFastestSpeed = 4.0;
 
 // Bounds of --image-seconds.
 constexpr int kShortestImageSeconds = 5;
@@ -34,7 +39,8 @@ constexpr int kHighestTargetFps = 60;
 // kept within the pacing bounds; 0 asks for the fastest.
 int targetFpsForDelay(long long microseconds);
 
-// Before the first window: the display mode the run starts in.
-void startRunDisplayMode(const RunOptions& options);
+// Before the first window: the display mode the run starts in and the speed
+// of its clock.
+void startRun(const RunOptions& options);
 // Each window's kaleidoscope, right after it is built: pacing and count.
 void applyRunOptions(MirrorSystem& ms, const RunOptions& options);

@@ -102,7 +102,8 @@ static void show(UserPictures& p, MirrorSystem& ms, CpuRenderer* cpu)
 
 void stepUserPictures(UserPictures& p, MirrorSystem& ms, CpuRenderer* cpu)
 {
-    const double now = ms.curTime;
+    // Seconds as the user counts them: --speed hurries the scene, not the pictures.
+    const double now = ms.wallTime;
     if (p.clockOf != &ms || p.isNewWindow) {
         // A new window's kaleidoscope: its clock starts afresh, and GL's
         // texture is the designed picture again.

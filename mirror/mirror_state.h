@@ -24,13 +24,14 @@ struct MirrorState {
     bool isMirrored = false;        // decided afresh at the start of each frame
     float fps = 50.0f;
     bool isRateMeasured = false;    // fps holds a measurement, not the start value
-    float curTime = 0.0f;           // seconds since the run's clock origin
+    float curTime = 0.0f;           // the scene's seconds since the run's clock origin
+    float wallTime = 0.0f;          // the clock's own seconds, whatever the speed
     float animStartTime = 0.0f;
     float animDuration = 0.0f;
     float animFromAngle = 0.0f;
     float animToAngle = 0.0f;
     bool isAnimating = false;
-    float lastFpsTime = 0.0f;
+    float lastFpsTime = 0.0f;       // wallTime at the latest rate measurement
     int frameCount = 0;
     int targetFps = 24;
     int frameDelay = 37;            // milliseconds of sleep after each frame

@@ -36,7 +36,7 @@ static std::vector<std::string> utf8Arguments()
 static void takeSettings()
 {
     gRunOptions = runOptionsFor(platformLoadSaverSettings());
-    startRunDisplayMode(gRunOptions);
+    startRun(gRunOptions);
 }
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)

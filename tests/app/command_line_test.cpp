@@ -131,6 +131,8 @@ std::string sampleValue(const std::string& valueName)
         return "50000";
     if (valueName == "N")
         return "9";
+    if (valueName == "X")
+        return "2.5";
     if (valueName == "RENDERER")
         return "cpu";
     if (valueName == "DISPLAY")
@@ -256,6 +258,30 @@ TEST(CommandLine, TheRendererAsAsked)
     }
 }
 
+TEST(CommandLine, TheSpeedAsAsked)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        double speed;
+    } cases[] = {
+        {{}, 1.0},
+        {{"--root"}, 1.0},
+        {{"--speed", "0.25"}, 0.25},
+        {{"-speed=4"}, 4.0},
+        {{"--speed", "1"}, 1.0},
+        {{"--speed", "2.50"}, 2.5},  // as XScreenSaver's panel writes a slider's value
+        {{"--speed", "0,5"}, 0.5},   // ... and in a locale of decimal commas
+        {{"--speed", ".75"}, 0.75},
+        {{"--speed", "3", "--root", "--speed", "1.5"}, 1.5},
+    };
+    for (const auto& c : cases) {
+        const StartRequest request = parseCommandLine(c.arguments, nullptr);
+        const std::string line = c.arguments.empty() ? "" : c.arguments.back();
+        EXPECT_TRUE(request.error.empty()) << line << ": " << request.error;
+        EXPECT_EQ(request.options.speed, c.speed) << line;
+    }
+}
+
 TEST(CommandLine, ThePicturesAsAsked)
 {
     const struct {
@@ -311,6 +337,17 @@ TEST(CommandLine, BadValuesAreOneLineOfWhatIsWrong)
         {{"--image-seconds", "3601"}, nullptr, StartAction::badValue, 0, "from 5 to 3600: '3601'"},
         {{"--image-seconds", "1e3"}, nullptr, StartAction::badValue, 0, "--image-seconds wants a number"},
         {{"--no-images=1"}, nullptr, StartAction::badUsage, 0, "'no-images' takes no value"},
+        {{"--speed", "0.2"}, nullptr, StartAction::badValue, 0, "--speed wants a number from 0.25 to 4: '0.2'"},
+        {{"--speed", "5"}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: '5'"},
+        {{"--speed", "4.001"}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: '4.001'"},
+        {{"--speed", "abc"}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: 'abc'"},
+        {{"--speed", "nan"}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: 'nan'"},
+        {{"--speed", "inf"}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: 'inf'"},
+        {{"--speed", "-1"}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: '-1'"},
+        {{"--speed", "2x"}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: '2x'"},
+        {{"--speed", " 2"}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: ' 2'"},
+        {{"--speed="}, nullptr, StartAction::badValue, 0, "from 0.25 to 4: ''"},
+        {{"--speed"}, nullptr, StartAction::badUsage, 0, "needs a value (X)"},
     };
     for (const LineCase& c : cases) {
         const StartRequest request = parseCommandLine(c.arguments, c.saverWindow);
@@ -336,6 +373,12 @@ TEST(CommandLine, UsageNamesEveryOption)
         EXPECT_TRUE(named) << spelled;
     }
     EXPECT_NE(usage.find("without effect"), std::string::npos);
+    // The keys, as the manual page lists them, each at the start of a line.
+    const size_t keys = usage.find("\nKeys, in its own window:\n");
+    ASSERT_NE(keys, std::string::npos);
+    for (const char* key : {"Esc", "F1", "T", "P", "Left, Right", "1 to 9, 0", "Up", "Down", "M"})
+        EXPECT_NE(usage.find("\n  " + std::string(key) + "  ", keys), std::string::npos) << key;
+    EXPECT_NE(usage.find("a tenth of a reflection", keys), std::string::npos);
     size_t start = 0;
     for (size_t end = usage.find('\n'); end != std::string::npos; start = end + 1, end = usage.find('\n', start))
         EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,3 +203,60 @@ TEST_F(FrameClockTest, TheDesignedAimKeepsTheDesignedStart)
 }
 
 }  // namespace
+
+// A run at a speed other than 1: the scene's time is the speed times the
+// clock's, from the start and across a rebuilt mirror system, while the
+// frames are paced exactly as at speed 1.
+class SpeedTable : public FrameClockTest, public ::testing::WithParamInterface<double> {};
+
+// The frame delays of a minute of frames that take 5 ms to draw.
+std::vector<int> pacedDelays(MirrorState& ms, double speed)
+{
+    std::vector<int> delays;
+    for (std::int64_t nowMs = 0; nowMs < 60000; nowMs += 5 + ms.frameDelay) {
+        fakeNow = 5000 + nowMs;
+        updateClock(ms);
+        EXPECT_FLOAT_EQ(ms.curTime, static_cast<float>(speed * nowMs / 1000.0)) << nowMs << " ms";
+        delays.push_back(ms.frameDelay);
+    }
+    return delays;
+}
+
+TEST_P(SpeedTable, TheScenesTimeIsTheSpeedTimesTheClocksAndThePacingStays)
+{
+    const double speed = GetParam();
+    MirrorState designed;
+    startClock(designed);
+    const std::vector<int> designedDelays = pacedDelays(designed, 1.0);
+
+    resetClock();
+    setClockSource({fakeCounter, fakeCounterFrequency});
+    setClockSpeed(speed);
+    setTime(0.0);
+    MirrorState ms;
+    startClock(ms);
+    EXPECT_EQ(ms.curTime, 0.0f);
+    EXPECT_EQ(pacedDelays(ms, speed), designedDelays);
+    EXPECT_NEAR(ms.fps, designed.fps, 0.01);
+    for (const double seconds : {60.0, 61.5, 100.0}) {
+        setTime(seconds);
+        updateClock(ms);
+        EXPECT_FLOAT_EQ(ms.curTime, static_cast<float>(speed * seconds)) << seconds << " s";
+        EXPECT_FLOAT_EQ(ms.wallTime, static_cast<float>(seconds)) << seconds << " s";
+    }
+    MirrorState rebuilt;
+    setTime(130.25);
+    startClock(rebuilt);
+    EXPECT_FLOAT_EQ(rebuilt.curTime, static_cast<float>(speed * 130.25));
+    setTime(131.0);
+    updateClock(rebuilt);
+    EXPECT_EQ(rebuilt.frameCount, 1) << "the rate is measured a second of the clock after the rebuild";
+    setTime(131.25);
+    updateClock(rebuilt);
+    EXPECT_EQ(rebuilt.frameCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SpeedTable, ::testing::Values(0.25, 1.0, 2.0, 4.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "Speed" + std::to_string(static_cast<int>(info.param * 100));
+                         });

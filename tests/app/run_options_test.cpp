@@ -6,9 +6,13 @@
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
 #include "platform/messages.h"
+#include "scene/cloud_layer.h"
 #include "scene/display_mode.h"
+#include "scene/pattern_scene.h"
+#include "scene/sprite.h"
 #include "support/gl_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -46,7 +50,7 @@ protected:
         setClockSource({steppedCounter, steppedFrequency});
         setCalendarSource(fixedCalendar);
         nowMs = 0;
-        startRunDisplayMode(request.options);
+        startRun(request.options);
         ms = std::make_unique<MirrorSystem>(64, 64);
         applyRunOptions(*ms, request.options);
         return *ms;
@@ -139,6 +143,93 @@ TEST_F(RunOptionsTest, MirroredFromTheFirstFrameAndForThirtySeconds)
             s.drawFrame(kDrawMirrored);
             ASSERT_TRUE(s.isMirrored) << "at " << nowMs << " ms";
             ASSERT_FALSE(isFadingOut || isFadingIn) << "a switch began at " << nowMs << " ms";
+        }
+    }
+}
+
+// What a run shows at a moment: the scene's time, the mode and its fade,
+// the wedge and its glide, the drift, and each sprite.
+struct Shown {
+    float curTime, fadeStartTime, nextAngle, animToAngle, spriteSize, spriteSpin;
+    bool isFlyThrough, isFading, isAnimating;
+    Sprite sprites[kNbrSprites];
+};
+
+Shown shownBy(const MirrorSystem& s)
+{
+    Shown shown{s.curTime, fadeStartTime, s.nextAngle, s.animToAngle, s.scene->spriteSize, s.scene->spriteSpin,
+                isFlyThrough, isFadingOut || isFadingIn, s.isAnimating, {}};
+    std::copy(s.scene->sprites, s.scene->sprites + kNbrSprites, shown.sprites);
+    return shown;
+}
+
+struct SpeedCase {
+    const char* speed;
+    double x;
+    int seconds;  // of the clock; whole, so both runs end on a frame of 24 a second
+};
+
+// A run at speed X for N seconds against the designed run after X times N:
+// the same scene time, so the same sky, clouds and logo, and the same kind
+// of picture (mode, drift, tiles, reflections), each frame a step of X
+// frames' worth of the designed motion and no more. The frames fall on other
+// scene times, so what a frame decides (a re-spawn, a switch, a glide's
+// start) comes up to one frame of the faster run later.
+TEST_F(RunOptionsTest, ARunAtSpeedXForNSecondsShowsTheDesignedRunAfterXTimesN)
+{
+    const SpeedCase cases[] = {{"2", 2.0, 20}, {"4", 4.0, 15}, {"0.25", 0.25, 60}, {"1.5", 1.5, 16}};
+    for (const SpeedCase& c : cases) {
+        for (int seed = 0; seed < 256; seed += 32) {
+            SCOPED_TRACE(std::string("speed ") + c.speed + ", seed " + std::to_string(seed));
+            calendar = seed;
+            const double sceneSeconds = c.x * c.seconds;
+            MirrorSystem& designed = start({});
+            for (int f = 1; nowMs < sceneSeconds * 1000; ++f) {
+                nowMs = frameTime(f);
+                designed.advanceFrame(kDrawMirrored);
+            }
+            ASSERT_EQ(nowMs, sceneSeconds * 1000);
+            const Shown want = shownBy(designed);
+
+            MirrorSystem& s = start({"--root", "--speed", c.speed});
+            float before = s.curTime;
+            for (int f = 1; nowMs < c.seconds * 1000; ++f) {
+                nowMs = frameTime(f);
+                s.advanceFrame(kDrawMirrored);
+                const double step = c.x * (frameTime(f) - frameTime(f - 1)) / 1000.0;
+                ASSERT_NEAR(s.curTime - before, step, 1e-4) << "at " << nowMs << " ms";
+                before = s.curTime;
+            }
+            const Shown got = shownBy(s);
+            const double frame = std::max(c.x, 1.0) / 24.0 + 1e-3;  // the longer frame, in scene seconds
+
+            EXPECT_EQ(got.curTime, want.curTime);
+            for (const double offset : {0.0, 0.5}) {
+                const CloudWindow a = cloudWindow(cloudPhase(got.curTime, offset));
+                const CloudWindow b = cloudWindow(cloudPhase(want.curTime, offset));
+                EXPECT_EQ(a.opacity, b.opacity);
+                EXPECT_EQ(a.width, b.width);
+            }
+            EXPECT_EQ(got.isFlyThrough, want.isFlyThrough);
+            EXPECT_EQ(got.isFading, want.isFading);
+            // The switch's start and its flip each wait for a frame.
+            EXPECT_NEAR(got.fadeStartTime, want.fadeStartTime, 2 * frame);
+            EXPECT_EQ(got.animToAngle, want.animToAngle) << "the same random counts";
+            EXPECT_EQ(got.isAnimating, want.isAnimating);
+            EXPECT_NEAR(got.nextAngle, want.nextAngle, std::fabs(want.animToAngle - designed.animFromAngle) * 0.15 + 1e-4);
+            EXPECT_NEAR(got.spriteSize, want.spriteSize, 1e-4);
+            EXPECT_NEAR(got.spriteSpin, want.spriteSpin, 1e-2);
+            for (int i = 0; i < kNbrSprites; ++i) {
+                const Sprite& a = got.sprites[i];
+                const Sprite& b = want.sprites[i];
+                EXPECT_EQ(a.tile, b.tile) << "sprite " << i;
+                EXPECT_EQ(a.isTransient, b.isTransient) << "sprite " << i;
+                EXPECT_NEAR(a.scale, b.scale, 1e-4) << "sprite " << i;
+                EXPECT_NEAR(a.life, b.life, 1e-3) << "sprite " << i;
+                EXPECT_NEAR(a.pos.x, b.pos.x, 0.05) << "sprite " << i;
+                EXPECT_NEAR(a.pos.y, b.pos.y, 0.05) << "sprite " << i;
+                EXPECT_NEAR(a.alpha, b.alpha, frame * 1.1) << "sprite " << i;
+            }
         }
     }
 }

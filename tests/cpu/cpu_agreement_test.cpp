@@ -307,13 +307,15 @@ TEST_P(CpuAgreement, RepeatsTheCloudsAcrossTheirWrapAsGlDoes)
 // each step waited for, then puts the clock back.
 void showWholeChange(UserPictures& pictures, MirrorSystem& ms, CpuRenderer* cpu)
 {
-    const float now = ms.curTime;
+    const float now = ms.curTime, wallNow = ms.wallTime;
     for (int k = 0; k < 40; ++k) {
         ASSERT_TRUE(settleUserPictures(pictures, 60.0));
         stepUserPictures(pictures, ms, cpu);
         ms.curTime += 0.125f;
+        ms.wallTime += 0.125f;
     }
     ms.curTime = now;
+    ms.wallTime = wallNow;
     ASSERT_NE(shownPictureName(pictures), nullptr);
 }
 
