@@ -1,10 +1,13 @@
 // tamberlo-render: the kaleidoscope as the program would show it during a
 // run, offscreen: one frame to a PNG, or a sequence of frames to numbered
-// PNGs or a YUV4MPEG2 stream for a video. No window: Mesa's software GL
-// renders, and a stepped clock plays the run from its start frame by frame
-// at a fixed rate, so the drift, the mode switch and the glides happen as
-// they would, and a sequence is that run's frames one after the other.
+// PNGs or a YUV4MPEG2 stream for a video. No window: the CPU renderer, or
+// GL on an offscreen context, draws, and a stepped clock plays the run from
+// its start frame by frame at a fixed rate, so the drift, the mode switch and
+// the glides happen as they would, and a sequence is that run's frames one
+// after the other.
 #include "app/frame_clock.h"
+#include "app/frame_renderer.h"
+#include "app/run_options.h"
 #include "app/user_pictures.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
@@ -33,68 +36,85 @@ static std::int64_t steppedCounter() { return nowMs; }
 static std::int64_t steppedFrequency() { return 1000; }
 static std::time_t chosenCalendar() { return runSeed; }
 
-static int usage()
-{
-    std::fprintf(stderr,
-                 "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps F]\n"
-                 "                       [--frames N] [--renderer gl|cpu]\n"
-                 "                       [--images PATH [--image-seconds S]] OUT\n"
-                 "  plays a run at F frames a second (default 24) and renders its frame at\n"
-                 "  SECONDS after the start (default 30) and the N - 1 frames after it\n"
-                 "  (default 1), at WxH pixels (default 960x540). OUT is\n"
-                 "    NAME.png         one frame\n"
-                 "    NAME_%%04d.png    numbered PNGs, the first numbered 0\n"
-                 "    NAME.y4m or -    a YUV4MPEG2 stream (4:2:0), to a file or standard output\n"
-                 "  drawn by GL's designed passes (gl, the default) or by the CPU renderer\n"
-                 "  without GL (cpu); with PATH, the sprites cut from that picture or from\n"
-                 "  the pictures of that folder, a new one every S seconds (default 60), as\n"
-                 "  the program shows them, each change waited for\n");
-    return 2;
-}
+static const char kUsage[] =
+    "usage: tamberlo-render [--time SECONDS] [--seed 0-255] [--size WxH] [--fps F]\n"
+    "                       [--frames N] [--speed X] [--renderer auto|gl|cpu]\n"
+    "                       [--images PATH [--image-seconds S]] OUT\n"
+    "       tamberlo-render --help | --version\n"
+    "  plays a run at F frames a second (default 24) and renders its frame at\n"
+    "  SECONDS after the start (default 30) and the N - 1 frames after it\n"
+    "  (default 1), at WxH pixels (default 960x540). OUT is\n"
+    "    NAME.png         one frame\n"
+    "    NAME_%04d.png    numbered PNGs, the first numbered 0\n"
+    "    NAME.y4m or -    a YUV4MPEG2 stream (4:2:0), to a file or standard output\n"
+    "  the run's scene going X times as fast as designed (0.25 to 4, default 1),\n"
+    "  as tamberlo --speed X shows it; drawn by GL's designed passes (gl), by the\n"
+    "  CPU renderer without GL (cpu), or by the CPU where GL is a software\n"
+    "  rasteriser and by GL elsewhere (auto, the default); with PATH, the sprites\n"
+    "  cut from that picture or from the pictures of that folder, a new one every\n"
+    "  S seconds (default 60), as the program shows them, each change waited for\n";
 
 struct Options {
     double seconds = 30.0;
+    double speed = 1.0;
     int width = 960, height = 540, fps = 24, frames = 1;
-    bool isCpu = false;
+    RendererChoice renderer = RendererChoice::Auto;
     std::string out;
     std::string images;
     int imageSeconds = 60;
 };
 
-static bool parse(int argc, char** argv, Options& o)
+enum class Request { render, help, version, bad };
+
+// The whole text a number, and nothing after it.
+static bool parseNumber(const char* text, double* number)
+{
+    char* end = nullptr;
+    *number = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+static Request parse(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--help") == 0)
+            return Request::help;
+        if (std::strcmp(argv[i], "--version") == 0)
+            return Request::version;
         if (std::strcmp(argv[i], "--time") == 0 && hasValue)
             o.seconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--seed") == 0 && hasValue)
             runSeed = std::atol(argv[++i]);
         else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
             if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2)
-                return false;
+                return Request::bad;
         } else if (std::strcmp(argv[i], "--fps") == 0 && hasValue)
             o.fps = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--frames") == 0 && hasValue)
             o.frames = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--images") == 0 && hasValue)
+        else if (std::strcmp(argv[i], "--speed") == 0 && hasValue) {
+            if (!parseNumber(argv[++i], &o.speed) || !(o.speed >= kSlowestSpeed && o.speed <= kFastestSpeed))
+                return Request::bad;
+        } else if (std::strcmp(argv[i], "--images") == 0 && hasValue)
             o.images = argv[++i];
         else if (std::strcmp(argv[i], "--image-seconds") == 0 && hasValue)
             o.imageSeconds = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--renderer") == 0 && hasValue) {
-            const char* name = argv[++i];
-            if (std::strcmp(name, "gl") != 0 && std::strcmp(name, "cpu") != 0)
-                return false;
-            o.isCpu = std::strcmp(name, "cpu") == 0;
+            if (!parseRendererChoice(argv[++i], &o.renderer))
+                return Request::bad;
         } else if ((argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0) && o.out.empty())
             o.out = argv[i];
         else
-            return false;
+            return Request::bad;
     }
     // A plain PNG name holds one frame only.
     const bool isSequenceOut = isStreamPath(o.out) || isNumberedPath(o.out);
-    return !o.out.empty() && o.seconds >= 0.0 && o.seconds < 1e6 && o.width >= 1 && o.height >= 1 &&
-           o.width <= 8192 && o.height <= 8192 && o.fps >= 1 && o.fps <= 1000 && o.frames >= 1 &&
-           o.frames <= 1000000 && (o.frames == 1 || isSequenceOut) && o.imageSeconds >= 5 && o.imageSeconds <= 3600;
+    const bool isGood = !o.out.empty() && o.seconds >= 0.0 && o.seconds < 1e6 && o.width >= 1 && o.height >= 1 &&
+                        o.width <= 8192 && o.height <= 8192 && o.fps >= 1 && o.fps <= 1000 && o.frames >= 1 &&
+                        o.frames <= 1000000 && (o.frames == 1 || isSequenceOut) && o.imageSeconds >= 5 &&
+                        o.imageSeconds <= 3600;
+    return isGood ? Request::render : Request::bad;
 }
 
 // What draws: GL's passes into an offscreen context, or the CPU renderer
@@ -161,8 +181,19 @@ int main(int argc, char** argv)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
     Options o;
-    if (!parse(static_cast<int>(pointers.size()) - 1, pointers.data(), o))
-        return usage();
+    switch (parse(static_cast<int>(pointers.size()) - 1, pointers.data(), o)) {
+    case Request::render:
+        break;
+    case Request::help:
+        std::fputs(kUsage, stdout);
+        return 0;
+    case Request::version:
+        std::printf("tamberlo-render %s\n", TAMBERLO_VERSION);
+        return 0;
+    case Request::bad:
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     const bool isStream = isStreamPath(o.out);
     const bool toStdout = o.out == "-";
     std::FILE* stream = nullptr;
@@ -177,19 +208,30 @@ int main(int argc, char** argv)
     }
 
     Drawing d;
-    if (o.isCpu) {
+    if (o.renderer != RendererChoice::Cpu)
+        d.gl = createOffscreenGL(o.width, o.height);
+    // Software GL replays every frame before the one asked for, at the cost
+    // of drawing it; the CPU renderer draws only the frames it writes.
+    const char* glRenderer = d.gl != nullptr ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
+    if (o.renderer == RendererChoice::Auto &&
+        (d.gl == nullptr || pickRenderer(RendererChoice::Auto, glRenderer) == RendererKind::Cpu)) {
+        if (d.gl != nullptr)
+            destroyOffscreenGL(d.gl);
+        d.gl = nullptr;
+    }
+    if (d.gl == nullptr && o.renderer != RendererChoice::Gl) {
         d.cpu = createCpuRenderer(0);
         d.pixels.resize(static_cast<size_t>(o.width) * o.height);
-    } else {
-        d.gl = createOffscreenGL(o.width, o.height);
     }
     if (d.gl == nullptr && d.cpu == nullptr)
         return 1;
+    const bool isCpu = d.cpu != nullptr;
     setClockSource({steppedCounter, steppedFrequency});
+    setClockSpeed(o.speed);
     setCalendarSource(chosenCalendar);
-    auto* ms = new MirrorSystem(o.width, o.height, !o.isCpu);
+    auto* ms = new MirrorSystem(o.width, o.height, !isCpu);
     if (!o.images.empty())
-        d.pictures = startUserPictures(o.images, o.imageSeconds, static_cast<unsigned>(runSeed), o.isCpu);
+        d.pictures = startUserPictures(o.images, o.imageSeconds, static_cast<unsigned>(runSeed), isCpu);
 
     // The frame nearest the time asked for; the run up to it as it would go.
     const std::int64_t first = std::llround(o.seconds * o.fps);
@@ -209,7 +251,7 @@ int main(int argc, char** argv)
         else
             ok = writePngFile(numberedPath(o.out, k).c_str(), image.data(), o.width, o.height);
         if (showProgress)
-            std::fprintf(stderr, "\rtamberlo-render: frame %d of %d, %.3f s", k + 1, o.frames, ms->curTime);
+            std::fprintf(stderr, "\rtamberlo-render: frame %d of %d, %.3f s", k + 1, o.frames, ms->wallTime);
     }
     if (showProgress)
         std::fputc('\n', stderr);
@@ -224,7 +266,7 @@ int main(int argc, char** argv)
         std::printf("%s: %d frame%s from %.3f s, seed %ld, %s, %.2f reflections at the last, %s\n",
                     o.out.c_str(), o.frames, o.frames == 1 ? "" : "s", firstTime, static_cast<long>(runSeed),
                     ms->isMirrored ? "mirrored" : "fly-through", static_cast<double>(ms->nbrReflections),
-                    o.isCpu ? "cpu" : "gl");
+                    isCpu ? "cpu" : "gl");
     stopUserPictures(d.pictures);
     delete ms;
     destroyCpuRenderer(d.cpu);

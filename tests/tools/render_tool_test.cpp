@@ -179,9 +179,89 @@ TEST_F(RenderTool, DrawsTheSameFrameByEitherRendererAndNoOther)
     EXPECT_LE(static_cast<double>(total) / gl.rgb.size(), 0.5);
     EXPECT_FALSE(gl.rgb == std::vector<unsigned char>(gl.rgb.size(), gl.rgb[0])) << "a frame of one colour";
 
-    for (const char* name : {"auto", "reference", "onepass", "CPU", ""})
+    for (const char* name : {"reference", "onepass", "CPU", ""})
         EXPECT_EQ(WEXITSTATUS(run(render() + " --size 64x36 --renderer '" + name + "' x.png 2>/dev/null")), 2)
             << name;
+}
+
+// Mean difference of two PNGs of the test's directory, per channel.
+double meanDifference(const std::string& dir, const char* a, const char* b)
+{
+    const PngFile one = readPng(dir + "/" + a), other = readPng(dir + "/" + b);
+    EXPECT_TRUE(one.isRead && other.isRead) << one.error << other.error;
+    if (one.rgb.size() != other.rgb.size() || one.rgb.empty())
+        return 1e9;
+    long total = 0;
+    for (size_t i = 0; i < one.rgb.size(); ++i)
+        total += std::abs(one.rgb[i] - other.rgb[i]);
+    return static_cast<double>(total) / one.rgb.size();
+}
+
+// On a software GL, as Mesa's is here, the default draws on the CPU: the
+// frame GL would draw, without replaying every frame before it through GL.
+TEST_F(RenderTool, TheDefaultRendererIsTheCpuOnASoftwareGl)
+{
+    ASSERT_EQ(run("LIBGL_ALWAYS_SOFTWARE=1 " + render() + " --time 20 --seed 3 --size 320x180 default.png >default.txt"),
+              0);
+    ASSERT_EQ(run("LIBGL_ALWAYS_SOFTWARE=1 " + render() +
+                  " --time 20 --seed 3 --size 320x180 --renderer auto auto.png >auto.txt"),
+              0);
+    ASSERT_EQ(run(render() + " --time 20 --seed 3 --size 320x180 --renderer gl gl.png >/dev/null"), 0);
+    EXPECT_NE(text("default.txt").find(", cpu\n"), std::string::npos) << text("default.txt");
+    EXPECT_NE(text("auto.txt").find(", cpu\n"), std::string::npos) << text("auto.txt");
+    EXPECT_EQ(text("default.png"), text("auto.png"));
+    EXPECT_LE(meanDifference(dir, "default.png", "gl.png"), 0.5);
+}
+
+// A run at speed X, N seconds in, shows the designed run's frame after X
+// times N seconds; half a second later that frame is another.
+TEST_F(RenderTool, ARunAtSpeedXShowsTheDesignedRunAtXTimesItsTime)
+{
+    ASSERT_EQ(run(render() + " --time 40 --seed 3 --size 320x180 designed.png >/dev/null"), 0);
+    ASSERT_EQ(run(render() + " --time 40.5 --seed 3 --size 320x180 later.png >/dev/null"), 0);
+    const double apart = meanDifference(dir, "designed.png", "later.png");
+    EXPECT_GT(apart, 2.0) << "half a second of the run cannot be told apart";
+    const struct {
+        const char* speed;
+        const char* seconds;
+    } cases[] = {{"2", "20"}, {"4", "10"}, {"0.25", "160"}, {"1", "40"}};
+    for (const auto& c : cases) {
+        const std::string name = std::string("speed_") + c.speed + ".png";
+        ASSERT_EQ(run(render() + " --speed " + c.speed + " --time " + c.seconds + " --seed 3 --size 320x180 " + name +
+                      " >/dev/null"),
+                  0)
+            << c.speed;
+        EXPECT_LE(meanDifference(dir, "designed.png", name.c_str()), apart / 20) << c.speed;
+    }
+    for (const char* speed : {"0.2", "5", "abc", "nan", "2x", ""})
+        EXPECT_EQ(WEXITSTATUS(run(render() + " --speed '" + speed + "' --size 64x36 x.png 2>/dev/null")), 2) << speed;
+}
+
+// Asked for, the usage and the version go to the standard output with
+// success; for a wrong command line the usage goes to the standard error.
+TEST_F(RenderTool, HelpAndVersionOnTheStandardOutput)
+{
+    const struct {
+        const char* arguments;
+        int status;
+        const char* out;  // what the standard output begins with; the rest on the error stream
+        const char* err;
+    } cases[] = {
+        {"--help", 0, "usage: tamberlo-render ", ""},
+        {"--version", 0, "tamberlo-render " TAMBERLO_VERSION "\n", ""},
+        {"--size 64x36 --version x.png", 0, "tamberlo-render ", ""},
+        {"--bogus x.png", 2, "", "usage: tamberlo-render "},
+        {"", 2, "", "usage: tamberlo-render "},
+    };
+    for (const auto& c : cases) {
+        const int status = run(render() + " " + c.arguments + " >out.txt 2>err.txt");
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments;
+        EXPECT_EQ(text("out.txt").rfind(c.out, 0), 0u) << c.arguments << ": " << text("out.txt");
+        EXPECT_EQ(text("err.txt").rfind(c.err, 0), 0u) << c.arguments << ": " << text("err.txt");
+        EXPECT_EQ(text(c.status == 0 ? "err.txt" : "out.txt"), "") << c.arguments;
+    }
+    EXPECT_NE(text("err.txt").find("--speed X"), std::string::npos);
+    EXPECT_NE(text("err.txt").find("auto|gl|cpu"), std::string::npos);
 }
 
 TEST_F(RenderTool, AY4mFileCarriesTheFrameRate)
