@@ -3,6 +3,7 @@
 #include "cpu/blend.h"
 
 #include "mirror/mirror_state.h"
+#include "mirror/view_field.h"
 #include "scene/cloud_layer.h"
 #include "scene/gradient.h"
 #include "scene/pattern_scene.h"
@@ -19,12 +20,14 @@ constexpr float kDark[3] = {0.0f, 0.0f, 0.25f};
 constexpr float kPale[3] = {0.5f, 0.5f, 1.0f};
 
 // From a pixel to the point it shows in the plane at this distance in front
-// of the camera: the projection's 90 degrees show the view's height as twice
-// the distance, and a pixel's centre lies half a pixel in.
+// of the camera: the projection shows the view's height as twice the
+// distance times the field's half height, and a pixel's centre lies half a
+// pixel in.
 Affine pixelToPlane(int width, int height, double distance)
 {
-    const double unit = 2.0 * distance / height;
-    return {unit, 0.0, distance * (1.0 - width) / height, 0.0, -unit, distance * (height - 1.0) / height};
+    const double half = distance * viewField(width, height).halfHeight;
+    const double unit = 2.0 * half / height;
+    return {unit, 0.0, half * (1.0 - width) / height, 0.0, -unit, half * (height - 1.0) / height};
 }
 
 // log2 of the larger of the texel steps a pixel makes along x and along y.

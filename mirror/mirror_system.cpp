@@ -2,6 +2,7 @@
 
 #include "app/frame_clock.h"
 #include "mirror/random.h"
+#include "mirror/view_field.h"
 #include "scene/pattern_scene.h"
 
 #include <GL/gl.h>
@@ -47,6 +48,6 @@ void MirrorSystem::reshape(int width, int height)
     glLoadIdentity();
     // A window can be shrunk to no height at all; keep the projection finite.
     const int projectionHeight = height > 0 ? height : 1;
-    gluPerspective(90.0, static_cast<double>(width) / projectionHeight, 1.0, 20.0);
+    gluPerspective(viewField(width, height).fovy, static_cast<double>(width) / projectionHeight, 1.0, 20.0);
     glMatrixMode(GL_MODELVIEW);
 }

@@ -1,5 +1,7 @@
 #include "scene/cloud_layer.h"
 
+#include "mirror/view_field.h"
+
 #include <cmath>
 
 CloudWindow cloudWindow(double phase)
@@ -25,16 +27,24 @@ double cloudScale(int viewWidth, int viewHeight)
     if (viewWidth <= 0 || viewHeight <= 0)
         return 7.75;
     const double aspect = static_cast<double>(viewWidth) / viewHeight;
-    return 7.75 * (aspect >= 1.0 ? aspect : 1.0 / aspect);
+    if (aspect >= kNarrowestByHeight)
+        return 7.75 * aspect;
+    // A narrower view shows a 5 : 4 screen's picture and more above and
+    // below: the clouds keep that screen's size, grown with the view's
+    // diagonal so that they reach as far past its corners as they do there.
+    return 7.75 * kNarrowestByHeight * std::hypot(1.0, 1.0 / aspect) / std::hypot(1.0, 1.0 / kNarrowestByHeight);
 }
 
 bool cloudsAreMagnified(int viewWidth, int viewHeight)
 {
     // The square is 2 c units wide in the plane z = 0, which the camera 5.5
-    // units away shows 11 units tall across the view's height. A small
-    // margin keeps an approximate level of detail on the magnified side.
+    // units away shows 11 units times the field's half height tall across
+    // the view's height. A small margin keeps an approximate level of detail
+    // on the magnified side.
     constexpr double kWidestWindowTexels = 512.0;
     constexpr double kMargin = 1.02;
-    const double pixelsPerTexel = 2.0 * cloudScale(viewWidth, viewHeight) * viewHeight / 11.0 / kWidestWindowTexels;
+    const double unitsTall = 11.0 * viewField(viewWidth, viewHeight).halfHeight;
+    const double pixelsPerTexel =
+        2.0 * cloudScale(viewWidth, viewHeight) * viewHeight / unitsTall / kWidestWindowTexels;
     return viewHeight > 0 && pixelsPerTexel >= kMargin;
 }

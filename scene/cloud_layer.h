@@ -15,7 +15,8 @@ CloudWindow cloudWindow(double phase);
 // (offset 0.5). A cycle lasts 5 seconds.
 double cloudPhase(double t, double offset);
 
-// Scale of the cloud square, large enough to fill the longer side.
+// Scale of the cloud square, large enough to reach past the view's corners
+// at every turn.
 double cloudScale(int viewWidth, int viewHeight);
 
 // True when even the widest window of the clouds (512 texels across) covers

@@ -1,14 +1,15 @@
 #include "scene/gradient.h"
 
+#include "mirror/view_field.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
 
 namespace {
 
-// The camera sits 15.5 units in front of the gradient's plane and sees 45°
-// above and below its axis, so the view is 15.5 units high each way there.
-constexpr double kHalfViewHeight = 15.5;
+// The camera sits 15.5 units in front of the gradient's plane.
+constexpr double kPlaneDistance = 15.5;
 
 constexpr float kDark[3] = {0.0f, 0.0f, 0.25f};
 constexpr float kPale[3] = {0.5f, 0.5f, 1.0f};
@@ -23,7 +24,8 @@ GradientVertex vertex(float x, float y, const float (&colour)[3])
 float gradientReach(int viewWidth, int viewHeight)
 {
     const double aspect = static_cast<double>(viewWidth > 0 ? viewWidth : 0) / (viewHeight > 0 ? viewHeight : 1);
-    return static_cast<float>(kHalfViewHeight * std::hypot(1.0, aspect) + 1.0);
+    const double halfHeight = kPlaneDistance * viewField(viewWidth, viewHeight).halfHeight;
+    return static_cast<float>(halfHeight * std::hypot(1.0, aspect) + 1.0);
 }
 
 int gradientQuads(int viewWidth, int viewHeight, GradientQuad (&quads)[kMaxGradientQuads])

@@ -1,11 +1,12 @@
 #pragma once
 
 // The backdrop's gradient: a square of ±32 units in the plane z = -10, dark
-// blue along its top edge and pale blue along its bottom edge. Beyond about
-// 1.8 : 1 the turning square no longer reaches the view's corners, so a wider
-// view gets a margin of eight quads round it that carry the edge colours on
-// outwards: every point of the square keeps its colour, and the colour past
-// an edge is that edge's.
+// blue along its top edge and pale blue along its bottom edge. Wider than
+// about 1.8 : 1, or narrower than 4 : 5 (sized by its width, such a view
+// shows more above and below), the turning square no longer reaches the
+// view's corners, so the view gets a margin of eight quads round it that
+// carry the edge colours on outwards: every point of the square keeps its
+// colour, and the colour past an edge is that edge's.
 struct GradientVertex {
     float x, y;
     float r, g, b;

@@ -8,6 +8,7 @@
 #include "app/user_pictures.h"
 #include "cpu/cpu_renderer.h"
 #include "mirror/mirror_system.h"
+#include "mirror/view_field.h"
 #include "scene/cloud_layer.h"
 #include "scene/display_mode.h"
 #include "platform/window.h"
@@ -232,12 +233,12 @@ constexpr int kCloudWidth = 1024, kCloudHeight = 256;
 // Whether pixel (x, y) shows a cloud layer within a texel or a pixel and a
 // half of a line where its texture repeats (a whole s or t), as the
 // scene describes the layers: a square of cloudScale turned by 1.5 t
-// degrees about the view's centre, showing the layer's window of the
-// texture. Magnified, a read across the line blends a texel's width of
-// pixels beside it.
+// degrees about the view's centre, seen through the view's field, showing
+// the layer's window of the texture. Magnified, a read across the line
+// blends a texel's width of pixels beside it.
 bool isNearCloudWrap(int x, int y, int width, int height, double time, int layer)
 {
-    const double unit = 2.0 * kEyeDistance / height;
+    const double unit = 2.0 * kEyeDistance * viewField(width, height).halfHeight / height;
     const double px = (x + 0.5 - width / 2.0) * unit, py = (height / 2.0 - y - 0.5) * unit;
     const double c = cloudScale(width, height), r = -1.5 * time * M_PI / 180.0;
     const double qx = (std::cos(r) * px - std::sin(r) * py) / c, qy = (std::sin(r) * px + std::cos(r) * py) / c;

@@ -1,8 +1,11 @@
 #include "scene/cloud_layer.h"
 
+#include "mirror/view_field.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -40,12 +43,36 @@ TEST(CloudLayer, LayersRunHalfACycleApart)
     }
 }
 
-TEST(CloudLayer, ScaleFillsTheLongerSide)
+// Half the view's diagonal in the clouds' plane, 5.5 units in front of the
+// camera: how far the turning square must reach to cover every corner.
+double halfDiagonal(int width, int height)
 {
-    EXPECT_NEAR(cloudScale(1920, 1080), 7.75 * 1920 / 1080, 1e-9);
-    EXPECT_NEAR(cloudScale(1080, 1920), 7.75 * 1920 / 1080, 1e-9);
-    EXPECT_DOUBLE_EQ(cloudScale(800, 800), 7.75);
+    const double halfHeight = 5.5 * viewField(width, height).halfHeight;
+    return std::hypot(halfHeight, halfHeight * width / height);
+}
+
+TEST(CloudLayer, ScaleReachesPastTheCornersAsOnAFiveByFourScreen)
+{
+    // 5 : 4 and wider as designed, 7.75 times the aspect; narrower, the
+    // clouds of a 5 : 4 screen, grown with the view's diagonal.
+    const struct {
+        int width, height;
+        double scale;
+    } cases[] = {
+        {3840, 1080, 7.75 * 3840 / 1080}, {1920, 1080, 7.75 * 1920 / 1080}, {1024, 768, 7.75 * 1024 / 768},
+        {1280, 1024, 9.6875},             {1279, 1024, 9.6905},             {1000, 1000, 10.6981},
+        {1080, 1920, 15.4299},            {600, 1000, 14.7031},             {540, 960, 15.4299},
+        {400, 1200, 23.9216},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const double scale = cloudScale(c.width, c.height);
+        EXPECT_NEAR(scale, c.scale, 1e-4);
+        // A 5 : 4 screen's clouds reach a tenth beyond its corners.
+        EXPECT_GE(scale / halfDiagonal(c.width, c.height), 1.1);
+    }
     EXPECT_TRUE(std::isfinite(cloudScale(800, 0)));
+    EXPECT_TRUE(std::isfinite(cloudScale(0, 800)));
 }
 
 }  // namespace

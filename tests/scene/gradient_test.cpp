@@ -1,6 +1,7 @@
 #include "app/frame_clock.h"
 #include "mirror/mirror_system.h"
 #include "mirror/random.h"
+#include "mirror/view_field.h"
 #include "platform/offscreen_gl.h"
 #include "scene/display_mode.h"
 #include "scene/gradient.h"
@@ -52,7 +53,7 @@ void startView(Size s)
     glViewport(0, 0, s.width, s.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(90.0, static_cast<double>(s.width) / s.height, 1.0, 20.0);
+    gluPerspective(viewField(s.width, s.height).fovy, static_cast<double>(s.width) / s.height, 1.0, 20.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
@@ -124,10 +125,11 @@ constexpr double kAngles[] = {0.0, 10.0, 30.0, 45.0, 90.0, 135.0, 200.0, 315.0};
 
 TEST(Gradient, ViewsTheSquareCoveredShowTheSamePixelsAsBefore)
 {
-    // 16:9, 16:10, 4:3, 10:9, portraits of the same shapes, and just short of
-    // the widest view the turning square covers (1.806 : 1).
+    // 16:9, 16:10, 4:3, 10:9, square, and just short of the widest view the
+    // turning square covers (1.806 : 1) and of the narrowest (4 : 5, sized
+    // by its width).
     const Size sizes[] = {{1920, 1080}, {1920, 1200}, {1024, 768}, {1200, 1080},
-                          {1080, 1920}, {1200, 1920}, {768, 1024}, {1440, 800}};
+                          {1000, 1000}, {1440, 800},  {1080, 1300}};
     for (const Size s : sizes) {
         Context context(s);
         ASSERT_NE(context.gl, nullptr);
@@ -143,8 +145,10 @@ TEST(Gradient, ViewsTheSquareCoveredShowTheSamePixelsAsBefore)
 
 TEST(Gradient, CoversEveryPixelOfWideAndTallViewsAndKeepsTheSquaresColours)
 {
-    // 32:9, 21:9, 9:16, 1:3, a 4:1 strip and a window squeezed to one row.
-    const Size sizes[] = {{2560, 720}, {2520, 1080}, {1080, 1920}, {640, 1920}, {2000, 500}, {1600, 1}};
+    // 32:9, 21:9, portraits of 9:16, 5:8, 3:4, 3:5 and 1:3, a 4:1 strip and
+    // a window squeezed to one row.
+    const Size sizes[] = {{2560, 720}, {2520, 1080}, {1080, 1920}, {1200, 1920}, {768, 1024},
+                          {600, 1000}, {640, 1920},  {2000, 500},  {1600, 1}};
     for (const Size s : sizes) {
         Context context(s);
         ASSERT_NE(context.gl, nullptr);
