@@ -13,11 +13,10 @@
 #include "platform/window.h"
 #include "snapshot/png_bytes.h"
 #include "snapshot/snapshot.h"
+#include "support/notice_mask.h"
 #include "support/temp_dir.h"
 
 #include <GL/gl.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,7 +26,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -59,14 +57,6 @@ void keepingSwap(PlatformWindow*)
         std::memcpy(&presented[std::size_t(kHeight - 1 - y) * rowBytes], &bottomUp[std::size_t(y) * rowBytes], rowBytes);
 }
 
-// The line's pixels as FreeType sets the words: white glyphs over a black
-// shadow a pixel down and right, right-aligned a half line in from the
-// bottom-right corner.
-struct Notice {
-    std::vector<char> kind;  // per pixel, top row first: 0 picture, 'w' white, 's' shadow
-    int white = 0;
-};
-
 enum class Dir { Writable, WriteProtected, Full };
 
 struct Case {
@@ -86,10 +76,8 @@ protected:
         ASSERT_NE(gl, nullptr);
         FontFile file;
         ASSERT_TRUE(matchFontFile("Comic Sans MS", 12, 400, file)) << "no font at all";
-        ASSERT_EQ(FT_Init_FreeType(&library), 0);
-        ASSERT_EQ(FT_New_Face(library, file.path.c_str(), file.index, &face), 0) << file.path;
         pixelHeight = (12 * platformVerticalDpi() + 36) / 72;
-        ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, pixelHeight), 0);
+        ASSERT_TRUE(face.open(file.path, file.index, pixelHeight)) << file.path;
         resetShellFlags();
         setClockSource({steppedCounter, steppedFrequency});
         nowMs = 0;
@@ -108,10 +96,6 @@ protected:
         ms.reset();
         resetShellFlags();
         resetClock();
-        if (face != nullptr)
-            FT_Done_Face(face);
-        if (library != nullptr)
-            FT_Done_FreeType(library);
         destroyOffscreenGL(gl);
         std::filesystem::current_path(startDir);
         for (const std::string& path : mounts)
@@ -161,68 +145,6 @@ protected:
         return isFull;
     }
 
-    Notice expected(const std::string& text)
-    {
-        double advance = 0.0;
-        for (const char c : text) {
-            EXPECT_EQ(FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_DEFAULT), 0);
-            advance += face->glyph->advance.x / 64.0;
-        }
-        const int margin = pixelHeight / 2;
-        double penX = std::max(0.0, kWidth - margin - std::round(advance));
-        const int baseline = kHeight - margin;
-        Notice notice;
-        notice.kind.assign(std::size_t(kWidth) * kHeight, 0);
-        std::vector<std::pair<int, int>> ink;
-        for (const char c : text) {
-            EXPECT_EQ(FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
-            const FT_GlyphSlot g = face->glyph;
-            for (unsigned r = 0; r < g->bitmap.rows; ++r)
-                for (unsigned i = 0; i < g->bitmap.width; ++i)
-                    if ((g->bitmap.buffer[r * g->bitmap.pitch + i / 8] & (0x80 >> (i % 8))) != 0)
-                        ink.push_back({static_cast<int>(penX) + g->bitmap_left + static_cast<int>(i),
-                                       baseline - g->bitmap_top + static_cast<int>(r)});
-            penX += g->advance.x / 64.0;
-        }
-        auto mark = [&](int x, int y, char kind) {
-            if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-                notice.kind[std::size_t(y) * kWidth + x] = kind;
-        };
-        for (const auto& [x, y] : ink)
-            mark(x + 1, y + 1, 's');
-        for (const auto& [x, y] : ink)
-            mark(x, y, 'w');
-        for (const char k : notice.kind)
-            notice.white += k == 'w' ? 1 : 0;
-        return notice;
-    }
-
-    // Pixels of the frame that are not as the notice has them.
-    static int offNotice(const Rgb& frame, const Notice& notice)
-    {
-        int off = 0;
-        for (std::size_t p = 0; p < notice.kind.size(); ++p) {
-            const unsigned char* c = &frame[p * 3];
-            if (notice.kind[p] == 'w')
-                off += c[0] != 255 || c[1] != 255 || c[2] != 255;
-            else if (notice.kind[p] == 's')
-                off += c[0] != 0 || c[1] != 0 || c[2] != 0;
-        }
-        return off;
-    }
-
-    // White where the notice's glyphs would be: none of it when the notice
-    // is not there, the picture being nowhere near white.
-    static int whiteOfNotice(const Rgb& frame, const Notice& notice)
-    {
-        int white = 0;
-        for (std::size_t p = 0; p < notice.kind.size(); ++p) {
-            const unsigned char* c = &frame[p * 3];
-            white += notice.kind[p] == 'w' && c[0] == 255 && c[1] == 255 && c[2] == 255;
-        }
-        return white;
-    }
-
     void frameAt(std::int64_t ms, int snapshots = 0)
     {
         nowMs = ms;
@@ -243,8 +165,7 @@ protected:
     int protectedError = 0;  // what a write-protected directory fails with; 0: none to be had
     bool isFull = false;
     OffscreenGL* gl = nullptr;
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+    NoticeFace face;
     int pixelHeight = 0;
     AppWindow app;
     std::unique_ptr<MirrorSystem> ms;
@@ -285,7 +206,7 @@ TEST_F(SnapshotNoticeTest, SaysHowTheSnapshotWentForFourSecondsAndNeverInASnapsh
         ASSERT_EQ(chdir((dir + "/plain").c_str()), 0);
         if (c.dir == Dir::Writable)
             words = "Snapshot saved: " + snapshotName();
-        const Notice notice = expected(words);
+        const NoticeMask notice = face.mask(words, kWidth, kHeight);
         ASSERT_GT(notice.white, 200) << words;
 
         // Shown from the first frame after the outcome to the last before
@@ -305,7 +226,7 @@ TEST_F(SnapshotNoticeTest, SaysHowTheSnapshotWentForFourSecondsAndNeverInASnapsh
         frameAt(t = shownAt + 6200, 1);
         ASSERT_TRUE(finishSnapshots(60.0));
         frameAt(t += 200);
-        const Notice savedNotice = expected("Snapshot saved: " + snapshotName());
+        const NoticeMask savedNotice = face.mask("Snapshot saved: " + snapshotName(), kWidth, kHeight);
         ASSERT_EQ(offNotice(presented, savedNotice), 0) << "no notice for the snapshot";
         frameAt(t += 1000, 1);
         const Rgb shown = presented;
@@ -314,12 +235,8 @@ TEST_F(SnapshotNoticeTest, SaysHowTheSnapshotWentForFourSecondsAndNeverInASnapsh
         const PngBytes png = readPngBytes(name);
         ASSERT_EQ(png.error, "") << name;
         ASSERT_EQ(png.rgb.size(), shown.size());
-        int elsewhere = 0;
-        for (std::size_t p = 0; p < savedNotice.kind.size(); ++p)
-            if (savedNotice.kind[p] == 0)
-                elsewhere += std::memcmp(&png.rgb[p * 3], &shown[p * 3], 3) != 0;
         EXPECT_EQ(offNotice(shown, savedNotice), 0) << "the notice was not shown";
-        EXPECT_EQ(elsewhere, 0) << "the snapshot is not the frame shown";
+        EXPECT_EQ(differingOutside(png.rgb, shown, savedNotice), 0) << "the snapshot is not the frame shown";
         EXPECT_EQ(whiteOfNotice(png.rgb, savedNotice), 0) << "the notice is in the snapshot";
         std::printf("%s: \"%s\" shown (%d glyph pixels) from %.1f s to %.1f s; the snapshot under \"%s\" "
                     "is the frame shown but for the notice\n",

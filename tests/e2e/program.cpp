@@ -41,7 +41,8 @@ static std::string fileText(const std::string& path)
     return text.str();
 }
 
-Program::Program(const std::vector<std::string>& environment, const std::vector<std::string>& arguments)
+Program::Program(const std::vector<std::string>& environment, const std::vector<std::string>& arguments,
+                 const std::string& workingDirectory)
 {
     char pattern[] = "/tmp/tamberlo-e2e-XXXXXX";
     directory_ = mkdtemp(pattern);
@@ -57,7 +58,7 @@ Program::Program(const std::vector<std::string>& environment, const std::vector<
     if (pid_ != 0)
         return;
     applyEnvironment(environment);
-    if (chdir(directory_.c_str()) != 0)
+    if (chdir(workingDirectory.empty() ? directory_.c_str() : workingDirectory.c_str()) != 0)
         _exit(120);
     const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -9,8 +9,10 @@
 class Program {
 public:
     // Extra environment entries "NAME=value"; "NAME=" alone removes NAME.
+    // It runs in workingDirectory where one is given (its output files stay
+    // in directory()).
     explicit Program(const std::vector<std::string>& environment = {},
-                     const std::vector<std::string>& arguments = {});
+                     const std::vector<std::string>& arguments = {}, const std::string& workingDirectory = {});
     ~Program();
 
     pid_t pid() const { return pid_; }
