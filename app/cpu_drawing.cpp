@@ -96,9 +96,9 @@ void renderCpuFrame(AppWindow& app, void (*present)(PlatformWindow*))
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
         writeSnapshot(ms, frame.pixels, frame.stride);
     // Only now, so that no snapshot holds it.
-    updateSnapshotNotice(gSnapshotNotice, ms.curTime);
+    updateSnapshotNotice(gSnapshotNotice, ms.wallTime);
     if (gOverlayGlyphs != nullptr)
-        drawCpuNotice(*gOverlayGlyphs, gGlyphPixelHeight, ms, shownNoticeText(gSnapshotNotice, ms.curTime), frame);
+        drawCpuNotice(*gOverlayGlyphs, gGlyphPixelHeight, ms, shownNoticeText(gSnapshotNotice, ms.wallTime), frame);
     if (present != nullptr)
         present(app.hWnd);
 }

@@ -62,8 +62,8 @@ static void renderGlFrame(AppWindow& app, void (*present)(PlatformWindow*))
     for (; gPendingSnapshots > 0; --gPendingSnapshots)
         writeSnapshot(*app.ms);
     // Only now, so that no snapshot holds it.
-    updateSnapshotNotice(gSnapshotNotice, app.ms->curTime);
-    const char* notice = shownNoticeText(gSnapshotNotice, app.ms->curTime);
+    updateSnapshotNotice(gSnapshotNotice, app.ms->wallTime);
+    const char* notice = shownNoticeText(gSnapshotNotice, app.ms->wallTime);
     if (notice != nullptr && gOverlayFont != nullptr)
         drawSnapshotNotice(gOverlayFont, *app.ms, notice);
     if (present != nullptr)

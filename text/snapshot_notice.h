@@ -11,7 +11,7 @@ constexpr float kNoticeSeconds = 4.0f;
 
 struct SnapshotNotice {
     char text[192] = {};  // empty: nothing to say
-    float shownAt = 0.0f;  // frame clock seconds of the first frame to show it
+    float shownAt = 0.0f;  // the clock's own seconds (whatever the speed) at the first frame to show it
 };
 
 // The outcome's line, shown from now on.

@@ -62,6 +62,7 @@ enum class Dir { Writable, WriteProtected, Full };
 struct Case {
     const char* label;
     Dir dir;
+    double speed;  // of the scene's clock: the notice keeps the clock's own seconds
 };
 
 class SnapshotNoticeTest : public ::testing::Test {
@@ -175,15 +176,28 @@ protected:
 TEST_F(SnapshotNoticeTest, SaysHowTheSnapshotWentForFourSecondsAndNeverInASnapshot)
 {
     const Case cases[] = {
-        {"saved", Dir::Writable},
-        {"write-protected directory", Dir::WriteProtected},
-        {"full disk", Dir::Full},
+        {"saved", Dir::Writable, 1.0},
+        {"write-protected directory", Dir::WriteProtected, 1.0},
+        {"full disk", Dir::Full, 1.0},
+        {"saved, scene at speed 4", Dir::Writable, 4.0},
+        {"saved, scene at speed 0.25", Dir::Writable, 0.25},
     };
+    double speed = 1.0;
     std::int64_t t = 1000;
     for (int i = 0; i < 5; ++i, t += 200)
         frameAt(t);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        if (c.speed != speed) {
+            // A run of its own, the speed being the run's.
+            ms.reset();
+            resetClock();
+            setClockSource({steppedCounter, steppedFrequency});
+            setClockSpeed(speed = c.speed);
+            ms = std::make_unique<MirrorSystem>(kWidth, kHeight);
+            app.ms = ms.get();
+            frameAt(t += 200);
+        }
         std::string where = dir + "/plain", words;
         if (c.dir == Dir::WriteProtected) {
             if (protectedError == 0) {
