@@ -62,12 +62,37 @@ static bool chooseCpuDrawing()
     return chooseRenderer(gRunOptions.renderer) == RendererKind::Cpu && startCpuDrawing();
 }
 
+// The pass's window. Where auto's GL, found by asking, cannot be had for the
+// window itself, the CPU draws it and every later one.
+static bool createPassWindow(AppWindow& app)
+{
+    if (createGLWindow(app))
+        return true;
+    if (app.isCpuDrawn)
+        return false;
+    if (gRunOptions.renderer != RendererChoice::Auto) {
+        sayHowToDrawWithoutGl();
+        return false;
+    }
+    if (!startCpuDrawing())
+        return false;
+    sayDrawingOnTheCpuInstead();
+    app.isCpuDrawn = true;
+    if (gUserPictures != nullptr) {
+        // Made for the GL's textures: made again for the CPU.
+        stopUserPictures(gUserPictures);
+        gUserPictures = startUserPictures(gRunOptions.imagesPath, gRunOptions.imageSeconds, std::random_device{}(),
+                                          true);
+    }
+    return createGLWindow(app);
+}
+
 // One window with its kaleidoscope, from creation to destruction; false when
 // the window cannot be created.
 static bool runPass(AppWindow& app)
 {
     app.fullScreen = gFullScreen;
-    if (!createGLWindow(app)) {
+    if (!createPassWindow(app)) {
         platformMessageBox("Error Creating OpenGL Window", "Error");
         return false;
     }

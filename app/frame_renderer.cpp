@@ -2,6 +2,7 @@
 
 #include "platform/window.h"
 
+#include <cstdio>
 #include <cstring>
 
 bool parseRendererChoice(const char* name, RendererChoice* choice)
@@ -43,6 +44,8 @@ RendererKind pickRenderer(RendererChoice choice, const char* glRenderer)
     case RendererChoice::Auto:
         break;
     }
+    if (glRenderer == nullptr)
+        return RendererKind::Cpu;
     return isSoftwareRasteriser(glRenderer) ? RendererKind::Cpu : RendererKind::Gl;
 }
 
@@ -56,4 +59,14 @@ RendererKind chooseRenderer(RendererChoice choice)
     char glRenderer[256] = "";
     const bool hasGl = choice == RendererChoice::Auto && platformProbeGlRenderer(glRenderer, sizeof glRenderer);
     return pickRenderer(choice, hasGl ? glRenderer : nullptr);
+}
+
+void sayHowToDrawWithoutGl()
+{
+    std::fputs("tamberlo: without OpenGL, --renderer cpu draws the kaleidoscope\n", stderr);
+}
+
+void sayDrawingOnTheCpuInstead()
+{
+    std::fputs("tamberlo: no OpenGL for the window: drawing on the CPU instead\n", stderr);
 }

@@ -61,7 +61,7 @@ int runSaverModeIn(TakeSaverWindow take, unsigned long windowId)
         windowId = platformRootWindowId();
     int width = 0, height = 0;
     // Decided before the window is taken: one shown without GL never has a context.
-    const bool isCpu = chooseRenderer(gRunOptions.renderer) == RendererKind::Cpu;
+    bool isCpu = chooseRenderer(gRunOptions.renderer) == RendererKind::Cpu;
     app.hWnd = take(windowId, &app, &width, &height, !isCpu);
     if (app.hWnd != nullptr && !isCpu) {
         app.hRC = platformCreateContext(app.hWnd);
@@ -69,9 +69,19 @@ int runSaverModeIn(TakeSaverWindow take, unsigned long windowId)
             platformDeleteContext(app.hRC);
             app.hRC = nullptr;
         }
-    } else if (app.hWnd != nullptr) {
-        app.isCpuDrawn = startCpuDrawing();
+        if (app.hRC == nullptr && gRunOptions.renderer == RendererChoice::Auto) {
+            // GL on the display, but none for this window (its visual has
+            // none): taken afresh, to be shown without GL.
+            platformDestroyWindow(app.hWnd);
+            sayDrawingOnTheCpuInstead();
+            isCpu = true;
+            app.hWnd = take(windowId, &app, &width, &height, false);
+        } else if (app.hRC == nullptr && app.hWnd != nullptr) {
+            sayHowToDrawWithoutGl();
+        }
     }
+    if (app.hWnd != nullptr && isCpu)
+        app.isCpuDrawn = startCpuDrawing();
     int code = 1;
     if (app.hRC != nullptr || app.isCpuDrawn) {
         // One instance on each monitor, all started together: each its own run.

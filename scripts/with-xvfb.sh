@@ -9,6 +9,9 @@ screen="${XVFB_SCREEN:-1280x800x24}"
 # A second X screen beside the first, for tests of a display with two.
 second_screen=()
 if [ -n "${XVFB_SCREEN_1:-}" ]; then second_screen=(-screen 1 "$XVFB_SCREEN_1"); fi
+# More of the server's own options, split at spaces: "-extension GLX" makes
+# a server without GL, as many VNC and remote-desktop servers are.
+read -r -a server_options <<<"${XVFB_OPTIONS:-}"
 workdir=$(mktemp -d)
 server_pid=
 cleanup() {
@@ -26,7 +29,7 @@ xauth -q -f "$workdir/server-auth" add :0 . "$cookie"
 # -noreset: when its last client goes, a server resets itself and turns
 # away whoever connects meanwhile, such as the next test.
 # --pdeathsig: a killed script leaves no server behind.
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "$screen" "${second_screen[@]}" -auth "$workdir/server-auth" -nolisten tcp -noreset \
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "$screen" "${second_screen[@]}" "${server_options[@]}" -auth "$workdir/server-auth" -nolisten tcp -noreset \
     3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 server_pid=$!
 # The number, a line, arrives once the server accepts connections.

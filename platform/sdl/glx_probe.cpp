@@ -6,11 +6,23 @@
 
 #include <GL/glx.h>
 
+bool x11HasGlx(Display* display)
+{
+    int opcode = 0, event = 0, error = 0;
+    return XQueryExtension(display, "GLX", &opcode, &event, &error) != 0;
+}
+
 bool glxProbeRenderer(char* name, int size)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
+    // A server without GLX (many VNC and remote-desktop servers) has no GL
+    // to ask: libGL is left untouched, and the CPU draws without it.
+    if (!x11HasGlx(display)) {
+        XCloseDisplay(display);
+        return false;
+    }
     const int wanted[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 8,
                           GLX_GREEN_SIZE,    8,              GLX_BLUE_SIZE,   8,            None};
     int count = 0;

@@ -1,5 +1,5 @@
 // The one rule that picks the renderer: what is asked for wins, and auto
-// takes the CPU renderer only where GL is drawn in software.
+// takes the CPU renderer only where GL is drawn in software or none can be had.
 #include "app/frame_renderer.h"
 #include "platform/offscreen_gl.h"
 
@@ -31,7 +31,7 @@ TEST(RendererChoice, TheNamesAreTheThreeChoicesAndNothingElse)
     }
 }
 
-TEST(RendererChoice, AutoTakesTheCpuOnlyForSoftwareRasterisers)
+TEST(RendererChoice, AutoTakesTheCpuOnlyForSoftwareRasterisersAndWhereThereIsNoGl)
 {
     const struct {
         const char* glRenderer;
@@ -46,7 +46,7 @@ TEST(RendererChoice, AutoTakesTheCpuOnlyForSoftwareRasterisers)
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RendererKind::Gl},
         {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", RendererKind::Gl},
         {"virgl (Intel(R) UHD Graphics 620)", RendererKind::Gl},
-        {nullptr, RendererKind::Gl},
+        {nullptr, RendererKind::Cpu},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.glRenderer != nullptr ? c.glRenderer : "no GL");

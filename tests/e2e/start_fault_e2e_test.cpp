@@ -1,5 +1,6 @@
 #include "on_test_display.h"
 #include "program.h"
+#include "test_window.h"
 #include "waiting.h"
 #include "x11_screen.h"
 
@@ -36,9 +37,10 @@ void PrintTo(const NoCompatibilityGl& gl, std::ostream* out)
 
 class UnusableGl : public OnTestDisplayWithParam<NoCompatibilityGl> {};
 
+// GL asked for by name: the designed error, and the way out named.
 TEST_P(UnusableGl, ShowsTheErrorBoxNamesWhatIsMissingAndExitsWithZero)
 {
-    Program program({GetParam().environment});
+    Program program({GetParam().environment}, {"--renderer", "gl"});
     // SDL's message box: a window titled with the caption, modal until OK.
     const Window box = screen.waitForWindow("Error", 20.0);
     ASSERT_NE(box, 0u) << program.errorOutput();
@@ -48,12 +50,29 @@ TEST_P(UnusableGl, ShowsTheErrorBoxNamesWhatIsMissingAndExitsWithZero)
     const std::string errors = program.errorOutput();
     EXPECT_NE(errors.find(std::string("tamberlo: ") + GetParam().missing), std::string::npos) << errors;
     EXPECT_NE(errors.find("Error: Error Creating OpenGL Window"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("tamberlo: without OpenGL, --renderer cpu draws the kaleidoscope"), std::string::npos)
+        << errors;
 
     screen.key(box, "Return");
     int code = -1;
     ASSERT_TRUE(program.waitForExit(20.0, &code)) << "still running after the box was dismissed";
     EXPECT_EQ(code, 0) << program.errorOutput();
     EXPECT_TRUE(screen.waitForWindowGone(box, 2.0));
+}
+
+// Auto, where no GL the designed passes accept can be had, draws on the CPU.
+TEST_P(UnusableGl, AutoDrawsOnTheCpuInstead)
+{
+    Program program({GetParam().environment});
+    const Window window = screen.waitForWindow("Tamberlo", 20.0);
+    ASSERT_NE(window, 0u) << program.errorOutput();
+    EXPECT_TRUE(waitUntil(kFirstPictureSeconds, [&] { return isDrawn(screen, screen.geometry(window)); }))
+        << program.errorOutput();
+    EXPECT_EQ(screen.waitForWindow("Error", 0.1), 0u) << program.errorOutput();
+    screen.key(window, "Escape");
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(20.0, &code));
+    EXPECT_EQ(code, 0) << program.errorOutput();
 }
 
 INSTANTIATE_TEST_SUITE_P(
