@@ -183,8 +183,8 @@ const OptionRow kOptions[] = {
          return std::string();
      },
      "gl: draw with GL; cpu: on the CPU, without GL; auto\n"
-     "(the default): on the CPU only where GL is a\n"
-     "software rasteriser"},
+     "(the default): on the CPU where GL is a software\n"
+     "rasteriser or none can be had"},
     {"images", "PATH",
      [](LineParse& parse, const std::string& value) {
          if (value.empty())
