@@ -14,9 +14,10 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$stage/usr" >/dev/null
-for file in bin/tamberlo bin/tamberlo-render share/applications/tamberlo.desktop \
+for file in bin/tamberlo bin/tamberlo-render bin/tamberlo-xscreensaver-add share/applications/tamberlo.desktop \
             share/icons/hicolor/256x256/apps/tamberlo.png share/man/man6/tamberlo.6.gz \
-            share/man/man1/tamberlo-render.1.gz share/xscreensaver/config/tamberlo.xml \
+            share/man/man1/tamberlo-render.1.gz share/man/man1/tamberlo-xscreensaver-add.1.gz \
+            share/xscreensaver/config/tamberlo.xml \
             share/doc/tamberlo/copyright share/doc/tamberlo/changelog.gz; do
     [ -f "$stage/usr/$file" ] || fail "$file was not installed"
 done
@@ -89,6 +90,16 @@ for word in --time --seed --size --fps --frames --renderer y4m; do
     grep -qw -- "$word" <<<"$text" || fail "the render tool's manual page does not mention $word"
 done
 
+page=$stage/usr/share/man/man1/tamberlo-xscreensaver-add.1.gz
+warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
+[ -z "$warnings" ] || fail "tamberlo-xscreensaver-add's manual page warns: $warnings"
+text=$(MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
+for word in --help --version '~/.xscreensaver' /etc/X11/app-defaults/XScreenSaver xscreensaver-command; do
+    grep -qF -- "$word" <<<"$text" || fail "tamberlo-xscreensaver-add's manual page does not mention $word"
+done
+help=$("$stage/usr/bin/tamberlo-xscreensaver-add" --help) || fail "tamberlo-xscreensaver-add --help failed"
+grep -qF 'GL: tamberlo --root' <<<"$help" || fail "tamberlo-xscreensaver-add --help does not show the line it adds"
+
 # Runs the program at $1 on the test display and quits it with Esc.
 run_and_quit() {
     "$1" 2>"$stage/stderr" &
@@ -109,8 +120,9 @@ fi
 (cd "$build" && cpack -G DEB -B "$stage/package" >/dev/null)
 package=$(ls "$stage"/package/*.deb)
 contents=$(dpkg-deb -c "$package")
-for file in ./usr/bin/tamberlo ./usr/bin/tamberlo-render ./usr/share/applications/tamberlo.desktop \
-            ./usr/share/man/man6/tamberlo.6.gz ./usr/share/man/man1/tamberlo-render.1.gz \
+for file in ./usr/bin/tamberlo ./usr/bin/tamberlo-render ./usr/bin/tamberlo-xscreensaver-add \
+            ./usr/share/applications/tamberlo.desktop ./usr/share/man/man6/tamberlo.6.gz \
+            ./usr/share/man/man1/tamberlo-render.1.gz ./usr/share/man/man1/tamberlo-xscreensaver-add.1.gz \
             ./usr/share/xscreensaver/config/tamberlo.xml ./usr/share/doc/tamberlo/copyright; do
     grep -q " $file\$" <<<"$contents" || fail "package lacks $file"
 done
