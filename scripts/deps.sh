@@ -1,5 +1,6 @@
 #!/bin/bash
 # Installs the Debian packages that are missing for running (run), for the
+# Debian package (package: scripts/install.sh), for the
 # Windows build (windows: scripts/windows.sh) or for building and testing
 # everything (test). Needs root, as apt-get does.
 set -euo pipefail
@@ -16,6 +17,7 @@ test_packages=(
     xvfb xauth xdotool clang libclang-rt-14-dev libxdamage-dev
     dpkg-dev groff-base man-db bsdextrautils openbox x11-xserver-utils x11-utils lintian libxml2-utils
     sway grim wtype ffmpeg xscreensaver xsecurelock xserver-xephyr dbus-daemon libdbus-1-dev stress-ng procps
+    at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 # The cross compilers, what builds Debian's sources of the libraries
 # (scripts/windows-libraries.sh: the Linux ones above give the versions),
@@ -29,6 +31,7 @@ windows_packages=(
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
+package) packages+=(dpkg-dev) ;;  # scripts/install.sh: cpack's library scan
 test) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
 windows) packages+=("${windows_packages[@]}") ;;
 esac
