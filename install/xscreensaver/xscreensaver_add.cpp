@@ -104,6 +104,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (getuid() == 0)
+        std::fprintf(stderr, "tamberlo-xscreensaver-add: run as root, this changes root's own list; XScreenSaver "
+                             "runs no display mode for root: run it as the user whose screen saver it is\n");
     const std::string home = homeFolder();
     if (home.empty())
         return fail("no home folder: HOME is not set and the password file names none");

@@ -144,7 +144,9 @@ changes=$(diff "$work/own-before" "$own/.xscreensaver" || true)
 # shows its description and, under Settings..., the panel of its settings
 # description with the controls it names, and starts its live preview.
 config=/usr/share/xscreensaver/config/tamberlo.xml
-as_user "$home" dbus-run-session -- python3 "$source/tests/install/settings_panel.py" Tamberlo tamberlo "$home/settings.log" \
+# The copy's script: the user may not be able to read the checkout.
+as_user "$home" dbus-run-session -- python3 "$work/checkout/tests/install/settings_panel.py" Tamberlo tamberlo \
+    "$home/settings.log" \
     >"$work/panel.txt" 2>"$work/panel.err" || { cat "$work/panel.err"; fail "xscreensaver-settings could not be read"; }
 grep -qx $'list\tTamberlo' "$work/panel.txt" || fail "xscreensaver-settings does not list Tamberlo"
 [ "$(grep -c $'^list\t' "$work/panel.txt")" -eq "$entries" ] ||
