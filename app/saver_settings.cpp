@@ -26,6 +26,9 @@ SaverSettings readSaverSettings(ReadStoredValue read, void* store)
         settings.framesPerSecond = static_cast<int>(number);
     if (readNumber(read, store, kReflectionsName, &number) && (number == 0 || (number >= 4 && number <= 60)))
         settings.reflections = static_cast<int>(number);
+    if (readNumber(read, store, kSpeedName, &number) && number >= kSlowestSpeedPercent &&
+        number <= kFastestSpeedPercent)
+        settings.speedPercent = static_cast<int>(number);
     readSwitch(read, store, kStartsMirroredName, &settings.startsMirrored);
     readSwitch(read, store, kShowsFrameRateName, &settings.showsFrameRate);
     const StoredValue renderer = read(kRendererName, store);
@@ -57,6 +60,7 @@ bool writeSaverSettings(const SaverSettings& settings, WriteStoredValue write, v
 {
     bool isWritten = write(kFramesPerSecondName, number(static_cast<std::uint32_t>(settings.framesPerSecond)), store);
     isWritten &= write(kReflectionsName, number(static_cast<std::uint32_t>(settings.reflections)), store);
+    isWritten &= write(kSpeedName, number(static_cast<std::uint32_t>(settings.speedPercent)), store);
     isWritten &= write(kStartsMirroredName, number(settings.startsMirrored ? 1 : 0), store);
     isWritten &= write(kShowsFrameRateName, number(settings.showsFrameRate ? 1 : 0), store);
     isWritten &= write(kRendererName, text(rendererChoiceName(settings.renderer)), store);
@@ -82,6 +86,7 @@ RunOptions runOptionsFor(const SaverSettings& settings)
     RunOptions options;
     options.targetFps = settings.framesPerSecond;
     options.reflections = settings.reflections;
+    options.speed = settings.speedPercent / 100.0;
     options.startsMirrored = settings.startsMirrored;
     options.showFps = settings.showsFrameRate;
     options.renderer = settings.renderer;

@@ -11,6 +11,7 @@
 struct SaverSettings {
     int framesPerSecond = 24;   // kLowestTargetFps to kHighestTargetFps
     int reflections = 0;        // 0: they change by themselves; else 4 to 60, held
+    int speedPercent = 100;     // the scene's speed in hundredths: 25 to 400
     bool startsMirrored = false;
     bool showsFrameRate = false;
     RendererChoice renderer = RendererChoice::Auto;
@@ -26,9 +27,14 @@ struct StoredValue {
     std::string text;  // UTF-8
 };
 
+// Bounds of speedPercent: --speed's, in hundredths.
+constexpr int kSlowestSpeedPercent = 25;
+constexpr int kFastestSpeedPercent = 400;
+
 // The names the settings are kept under.
 constexpr const char* kFramesPerSecondName = "FramesPerSecond";
 constexpr const char* kReflectionsName = "Reflections";
+constexpr const char* kSpeedName = "SpeedPercent";
 constexpr const char* kStartsMirroredName = "StartMirrored";
 constexpr const char* kShowsFrameRateName = "ShowFrameRate";
 constexpr const char* kRendererName = "Renderer";

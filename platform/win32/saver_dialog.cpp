@@ -9,6 +9,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cwchar>
 #include <string>
 
 static const wchar_t kCaption[] = L"Tamberlo Screen Saver Settings";
@@ -40,6 +41,16 @@ static void holdReflections(HWND dialog, bool isHeld)
     EnableWindow(GetDlgItem(dialog, IDC_REFLECTIONS_SPIN), isHeld);
 }
 
+// The speed beside its slider, as a factor of the designed one.
+static void showSpeed(HWND dialog)
+{
+    const LRESULT percent = SendDlgItemMessageW(dialog, IDC_SPEED, TBM_GETPOS, 0, 0);
+    wchar_t text[32];
+    std::swprintf(text, std::size(text), L"%d.%02d \u00D7", static_cast<int>(percent / 100),
+                  static_cast<int>(percent % 100));
+    SetDlgItemTextW(dialog, IDC_SPEED_TEXT, text);
+}
+
 static void fillIn(HWND dialog, const SaverSettings& settings)
 {
     SendDlgItemMessageW(dialog, IDC_FRAME_RATE_SPIN, UDM_SETRANGE32, kLowestTargetFps, kHighestTargetFps);
@@ -50,6 +61,14 @@ static void fillIn(HWND dialog, const SaverSettings& settings)
                   FALSE);
     CheckDlgButton(dialog, IDC_REFLECTIONS_AUTOMATIC, isHeld ? BST_UNCHECKED : BST_CHECKED);
     holdReflections(dialog, isHeld);
+    // A quarter of the designed speed a tick, a twentieth an arrow key.
+    SendDlgItemMessageW(dialog, IDC_SPEED, TBM_SETRANGEMIN, FALSE, kSlowestSpeedPercent);
+    SendDlgItemMessageW(dialog, IDC_SPEED, TBM_SETRANGEMAX, FALSE, kFastestSpeedPercent);
+    SendDlgItemMessageW(dialog, IDC_SPEED, TBM_SETTICFREQ, 25, 0);
+    SendDlgItemMessageW(dialog, IDC_SPEED, TBM_SETPAGESIZE, 0, 25);
+    SendDlgItemMessageW(dialog, IDC_SPEED, TBM_SETLINESIZE, 0, 5);
+    SendDlgItemMessageW(dialog, IDC_SPEED, TBM_SETPOS, TRUE, settings.speedPercent);
+    showSpeed(dialog);
     CheckDlgButton(dialog, IDC_STARTS_MIRRORED, settings.startsMirrored ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, IDC_SHOWS_FRAME_RATE, settings.showsFrameRate ? BST_CHECKED : BST_UNCHECKED);
     for (const auto& renderer : kRenderers) {
@@ -88,6 +107,7 @@ static bool readBack(HWND dialog, SaverSettings* settings)
         !readNumber(dialog, IDC_REFLECTIONS, 4, 60, L"The reflections held are a whole number from 4 to 60.",
                     &chosen.reflections))
         return false;
+    chosen.speedPercent = static_cast<int>(SendDlgItemMessageW(dialog, IDC_SPEED, TBM_GETPOS, 0, 0));
     chosen.startsMirrored = IsDlgButtonChecked(dialog, IDC_STARTS_MIRRORED) == BST_CHECKED;
     chosen.showsFrameRate = IsDlgButtonChecked(dialog, IDC_SHOWS_FRAME_RATE) == BST_CHECKED;
     const LRESULT index = SendDlgItemMessageW(dialog, IDC_RENDERER, CB_GETCURSEL, 0, 0);
@@ -141,6 +161,10 @@ static INT_PTR CALLBACK settingsProc(HWND dialog, UINT message, WPARAM wParam, L
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         fillIn(dialog, *reinterpret_cast<SaverSettings*>(lParam));
         return TRUE;
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_SPEED))
+            showSpeed(dialog);
+        return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_REFLECTIONS_AUTOMATIC:
@@ -164,7 +188,7 @@ static INT_PTR CALLBACK settingsProc(HWND dialog, UINT message, WPARAM wParam, L
 
 void platformRunSaverDialog(std::uint32_t owner)
 {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     const bool hasCom = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     HWND ownerWindow = owner != 0 ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(owner)) : GetForegroundWindow();

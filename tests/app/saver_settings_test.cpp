@@ -50,6 +50,7 @@ SaverSettings chosen()
     SaverSettings settings;
     settings.framesPerSecond = 40;
     settings.reflections = 9;
+    settings.speedPercent = 250;
     settings.startsMirrored = true;
     settings.showsFrameRate = true;
     settings.renderer = RendererChoice::Cpu;
@@ -61,6 +62,7 @@ void expectSame(const SaverSettings& got, const SaverSettings& want, const std::
 {
     EXPECT_EQ(got.framesPerSecond, want.framesPerSecond) << what;
     EXPECT_EQ(got.reflections, want.reflections) << what;
+    EXPECT_EQ(got.speedPercent, want.speedPercent) << what;
     EXPECT_EQ(got.startsMirrored, want.startsMirrored) << what;
     EXPECT_EQ(got.showsFrameRate, want.showsFrameRate) << what;
     EXPECT_EQ(got.renderer, want.renderer) << what;
@@ -76,6 +78,7 @@ TEST(SaverSettings, NothingStoredReadsAsTheProgramWithoutOptions)
     const RunOptions plain;
     EXPECT_EQ(options.targetFps, plain.targetFps);
     EXPECT_EQ(options.reflections, plain.reflections);
+    EXPECT_EQ(options.speed, plain.speed);
     EXPECT_EQ(options.startsMirrored, plain.startsMirrored);
     EXPECT_EQ(options.showFps, plain.showFps);
     EXPECT_EQ(options.renderer, plain.renderer);
@@ -86,12 +89,13 @@ TEST(SaverSettings, WrittenSettingsReadBackAndMakeTheirRun)
 {
     Store store;
     ASSERT_TRUE(writeSaverSettings(chosen(), writeInto, &store));
-    EXPECT_EQ(store.size(), 6u);
+    EXPECT_EQ(store.size(), 7u);
     const SaverSettings settings = readSaverSettings(readFrom, &store);
     expectSame(settings, chosen(), "written and read");
     const RunOptions options = runOptionsFor(settings);
     EXPECT_EQ(options.targetFps, 40);
     EXPECT_EQ(options.reflections, 9);
+    EXPECT_EQ(options.speed, 2.5);
     EXPECT_TRUE(options.startsMirrored);
     EXPECT_TRUE(options.showFps);
     EXPECT_EQ(options.renderer, RendererChoice::Cpu);
@@ -118,6 +122,12 @@ TEST(SaverSettings, EachBadValueReadsAsItsDefaultAlone)
         {kReflectionsName, text("9")},
         {kReflectionsName, otherType()},
         {kReflectionsName, StoredValue()},
+        {kSpeedName, number(24)},
+        {kSpeedName, number(401)},
+        {kSpeedName, number(0)},
+        {kSpeedName, text("250")},
+        {kSpeedName, otherType()},
+        {kSpeedName, StoredValue()},
         {kStartsMirroredName, number(2)},
         {kStartsMirroredName, text("1")},
         {kStartsMirroredName, otherType()},
@@ -144,6 +154,8 @@ TEST(SaverSettings, EachBadValueReadsAsItsDefaultAlone)
             want.framesPerSecond = SaverSettings().framesPerSecond;
         else if (name == kReflectionsName)
             want.reflections = SaverSettings().reflections;
+        else if (name == kSpeedName)
+            want.speedPercent = SaverSettings().speedPercent;
         else if (name == kStartsMirroredName)
             want.startsMirrored = SaverSettings().startsMirrored;
         else if (name == kShowsFrameRateName)
@@ -165,14 +177,18 @@ TEST(SaverSettings, EdgesOfTheRangesAreKept)
         std::uint32_t number;
     } cases[] = {
         {kFramesPerSecondName, 5}, {kFramesPerSecondName, 60}, {kReflectionsName, 4},
-        {kReflectionsName, 60},    {kReflectionsName, 0},
+        {kReflectionsName, 60},    {kReflectionsName, 0},      {kSpeedName, 25},
+        {kSpeedName, 400},         {kSpeedName, 100},
     };
     for (const auto& c : cases) {
         Store store;
         ASSERT_TRUE(writeSaverSettings(chosen(), writeInto, &store));
         store[c.name] = number(c.number);
         const SaverSettings settings = readSaverSettings(readFrom, &store);
-        const int got = std::string(c.name) == kFramesPerSecondName ? settings.framesPerSecond : settings.reflections;
+        const std::string name = c.name;
+        const int got = name == kFramesPerSecondName ? settings.framesPerSecond
+                        : name == kSpeedName         ? settings.speedPercent
+                                                     : settings.reflections;
         EXPECT_EQ(got, static_cast<int>(c.number)) << c.name;
     }
 }

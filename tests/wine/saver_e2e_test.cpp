@@ -275,7 +275,7 @@ TEST_F(SaverTest, ThePicturesFolderChosenInTheDialogMakesTheSprites)
     const std::string folder = prefix->path() + "/drive_c/Bilder für Tamberlo";
     fs::create_directories(folder);
     ASSERT_TRUE(writeBytes(folder + "/grün.png", pngOf(onePicture(480, 640, green))));
-    chooseInDialog({"24", "0", "1", "0", "auto", "C:\\Bilder für Tamberlo"});
+    chooseInDialog({"24", "0", "1", "0", "auto", "C:\\Bilder für Tamberlo", "100"});
     if (HasFatalFailure())
         return;
 
@@ -420,15 +420,15 @@ TEST_F(SaverTest, SettingsChosenInTheDialogAreKeptAndShownAgain)
     const Window window = screen.waitForWindow(kDialogTitle, kWineStartSeconds);
     ASSERT_NE(window, 0u) << dialog.errorOutput();
     // What a first start shows: the program as it runs without options.
-    EXPECT_EQ(readDialog(dialog), "fps 24\nautomatic 1\nreflections 6\nreflections-enabled 0\nmirrored 0\n"
-                                  "shows-fps 0\nrenderer auto\nfolder \n");
+    EXPECT_EQ(readDialog(dialog), "fps 24\nautomatic 1\nreflections 6\nreflections-enabled 0\n"
+                                  "speed 100 1.00 \u00D7\nmirrored 0\nshows-fps 0\nrenderer auto\nfolder \n");
 
     WineProgram again(*prefix, saver(), {"/c"});
     ASSERT_NE(screen.waitForWindow(kDialogTitle, kWineStartSeconds), 0u);
     pauseFor(1.0);
     keepShot(screenPixels(), "saver-c");
     ASSERT_TRUE(again.isRunning());
-    WineProgram setter(*prefix, probe(), {"dialog-set", "40", "9", "1", "1", "cpu", "C:\\Fotos für Tamberlo"});
+    WineProgram setter(*prefix, probe(), {"dialog-set", "40", "9", "1", "1", "cpu", "C:\\Fotos für Tamberlo", "250"});
     int status = -1;
     ASSERT_TRUE(setter.waitForExit(kWineStartSeconds, &status));
     EXPECT_EQ(status, 0) << setter.output();
@@ -437,6 +437,7 @@ TEST_F(SaverTest, SettingsChosenInTheDialogAreKeptAndShownAgain)
 
     EXPECT_EQ(prefix->registryValue(kSettingsKey, "FramesPerSecond"), "0x28");
     EXPECT_EQ(prefix->registryValue(kSettingsKey, "Reflections"), "0x9");
+    EXPECT_EQ(prefix->registryValue(kSettingsKey, "SpeedPercent"), "0xfa");
     EXPECT_EQ(prefix->registryValue(kSettingsKey, "StartMirrored"), "0x1");
     EXPECT_EQ(prefix->registryValue(kSettingsKey, "ShowFrameRate"), "0x1");
     EXPECT_EQ(prefix->registryValue(kSettingsKey, "Renderer"), "cpu");
@@ -445,21 +446,23 @@ TEST_F(SaverTest, SettingsChosenInTheDialogAreKeptAndShownAgain)
               "C:\\Fotos für Tamberlo");
 
     WineProgram third(*prefix, saver(), {"-C"});
-    EXPECT_EQ(readDialog(third), "fps 40\nautomatic 0\nreflections 9\nreflections-enabled 1\nmirrored 1\n"
-                                 "shows-fps 1\nrenderer cpu\nfolder C:\\Fotos für Tamberlo\n");
+    EXPECT_EQ(readDialog(third), "fps 40\nautomatic 0\nreflections 9\nreflections-enabled 1\n"
+                                 "speed 250 2.50 \u00D7\nmirrored 1\nshows-fps 1\nrenderer cpu\n"
+                                 "folder C:\\Fotos für Tamberlo\n");
 }
 
 TEST_F(SaverTest, EachBadOrMissingSettingReadsAsItsDefault)
 {
     setSetting("FramesPerSecond", "REG_DWORD", "200");
     setSetting("Reflections", "REG_DWORD", "3");
+    setSetting("SpeedPercent", "REG_DWORD", "401");
     setSetting("StartMirrored", "REG_SZ", "1");
     setSetting("Renderer", "REG_SZ", "fast");
     setSetting("PicturesFolder", "REG_DWORD", "1");
     setSetting("ShowFrameRate", "REG_DWORD", "1");  // the one good value
     WineProgram dialog(*prefix, saver(), {"/c"});
-    EXPECT_EQ(readDialog(dialog), "fps 24\nautomatic 1\nreflections 6\nreflections-enabled 0\nmirrored 0\n"
-                                  "shows-fps 1\nrenderer auto\nfolder \n");
+    EXPECT_EQ(readDialog(dialog), "fps 24\nautomatic 1\nreflections 6\nreflections-enabled 0\n"
+                                  "speed 100 1.00 \u00D7\nmirrored 0\nshows-fps 1\nrenderer auto\nfolder \n");
 }
 
 TEST_F(SaverTest, TheDialogIsModalToTheWindowNamed)
@@ -499,7 +502,7 @@ class SaverNineTest : public SaverTest, public ::testing::WithParamInterface<Ren
 
 TEST_P(SaverNineTest, NineReflectionsAndTheFrameRateChosenInTheDialogShowFullScreen)
 {
-    chooseInDialog({"24", "9", "1", "1", GetParam().renderer, "-"});
+    chooseInDialog({"24", "9", "1", "1", GetParam().renderer, "-", "100"});
     if (HasFatalFailure())
         return;
     ASSERT_EQ(prefix->registryValue(kSettingsKey, "Reflections"), "0x9");

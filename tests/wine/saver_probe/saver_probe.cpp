@@ -14,10 +14,11 @@
 //       "child CLASS FOREIGN LEFT TOP WIDTH HEIGHT" for each child window,
 //       FOREIGN 1 for another process's, then "children N"), "destroy"
 //       (prints "destroyed" and ends).
-//   saver_probe dialog-set FPS REFLECTIONS MIRRORED SHOWS_FPS RENDERER FOLDER
+//   saver_probe dialog-set FPS REFLECTIONS MIRRORED SHOWS_FPS RENDERER FOLDER SPEED
 //       Waits for the settings dialog, sets its controls (REFLECTIONS 0
-//       ticks "Automatic"; RENDERER auto, gl or cpu; FOLDER "-" for none)
-//       and presses OK; prints "pressed" once the dialog has gone.
+//       ticks "Automatic"; RENDERER auto, gl or cpu; FOLDER "-" for none;
+//       SPEED the slider's hundredths) and presses OK; prints "pressed" once
+//       the dialog has gone.
 //   saver_probe dialog-read
 //       Waits for the dialog and prints "owner N" and what it shows, one
 //       "name value" a line, then presses Cancel.
@@ -25,6 +26,7 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -222,10 +224,14 @@ static int setDialog(char** values)
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_RENDERER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
         }
     }
+    // The slider moved to the speed, as a drag leaves it.
+    HWND slider = GetDlgItem(dialog, IDC_SPEED);
+    SendMessageW(slider, TBM_SETPOS, TRUE, std::atoi(values[6]));
+    SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
     // The folder as typed, whatever the code page: from the wide command line.
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    const std::wstring folder = count == 8 && std::strcmp(values[5], "-") != 0 ? arguments[7] : L"";
+    const std::wstring folder = count == 9 && std::strcmp(values[5], "-") != 0 ? arguments[7] : L"";
     LocalFree(arguments);
     SetDlgItemTextW(dialog, IDC_PICTURES_FOLDER, folder.c_str());
     press(dialog, IDOK);
@@ -247,6 +253,8 @@ static int readDialog()
     say("automatic %d", IsDlgButtonChecked(dialog, IDC_REFLECTIONS_AUTOMATIC) == BST_CHECKED ? 1 : 0);
     say("reflections %s", itemText(dialog, IDC_REFLECTIONS).c_str());
     say("reflections-enabled %d", IsWindowEnabled(GetDlgItem(dialog, IDC_REFLECTIONS)) ? 1 : 0);
+    say("speed %d %s", static_cast<int>(SendDlgItemMessageW(dialog, IDC_SPEED, TBM_GETPOS, 0, 0)),
+        itemText(dialog, IDC_SPEED_TEXT).c_str());
     say("mirrored %d", IsDlgButtonChecked(dialog, IDC_STARTS_MIRRORED) == BST_CHECKED ? 1 : 0);
     say("shows-fps %d", IsDlgButtonChecked(dialog, IDC_SHOWS_FRAME_RATE) == BST_CHECKED ? 1 : 0);
     const LRESULT renderer = SendDlgItemMessageW(dialog, IDC_RENDERER, CB_GETCURSEL, 0, 0);
@@ -266,7 +274,7 @@ int main(int argc, char** argv)
     }
     if (argc == 6 && std::strcmp(argv[1], "parent") == 0)
         return runParent(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-    if (argc == 8 && std::strcmp(argv[1], "dialog-set") == 0)
+    if (argc == 9 && std::strcmp(argv[1], "dialog-set") == 0)
         return setDialog(argv + 2);
     if (argc == 2 && std::strcmp(argv[1], "dialog-read") == 0)
         return readDialog();
