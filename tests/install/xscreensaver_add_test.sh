@@ -108,9 +108,9 @@ cmp -s "$file" "$work/first" || fail "the second run changed ~/.xscreensaver"
 [ "$(stat -c '%i %Y %s' "$file")" = "$before" ] || fail "the second run wrote ~/.xscreensaver again"
 
 # A user's own file, as xscreensaver-settings writes it, owned and guarded
-# by them: one line more, nothing else, mode and owner kept.
-own=$(make_home own)
-cat >"$own/.xscreensaver" <<'EOF'
+# by them, in place or behind a link as dotfile managers keep it: one line
+# more, nothing else, mode, owner and link kept.
+cat >"$work/own" <<'EOF'
 # XScreenSaver Preferences File
 # Written by xscreensaver-settings 6.06 for nobody on Sun Jan  3 11:37:10 2027.
 # https://www.jwz.org/xscreensaver/
@@ -132,13 +132,20 @@ programs:								      \
 pointerHysteresis:  10
 authWarningSlack:   20
 EOF
-chown nobody:nogroup "$own/.xscreensaver"
-chmod 600 "$own/.xscreensaver"
-cp "$own/.xscreensaver" "$work/own-before"
-output=$(as_user "$own" tamberlo-xscreensaver-add) || fail "tamberlo-xscreensaver-add failed on the user's file: $output"
-changes=$(diff "$work/own-before" "$own/.xscreensaver" || true)
-[ "$changes" = $'16a17\n>   GL: tamberlo --root \\n\\' ] || fail "the user's file changed otherwise: $changes"
-[ "$(stat -c %U:%a "$own/.xscreensaver")" = nobody:600 ] || fail "the user's file is now $(stat -c %U:%a "$own/.xscreensaver")"
+for place in .xscreensaver dotfiles/xscreensaver; do
+    own=$(make_home "own-${place%%/*}")
+    mkdir -p "$(dirname "$own/$place")"
+    cp "$work/own" "$own/$place"
+    [ "$place" = .xscreensaver ] || ln -s "$place" "$own/.xscreensaver"
+    chown -R nobody:nogroup "$own"
+    chmod 600 "$own/$place"
+    output=$(as_user "$own" tamberlo-xscreensaver-add) || fail "tamberlo-xscreensaver-add failed on ~/$place: $output"
+    changes=$(diff "$work/own" "$own/$place" || true)
+    [ "$changes" = $'16a17\n>   GL: tamberlo --root \\n\\' ] || fail "the user's ~/$place changed otherwise: $changes"
+    [ "$(stat -c %U:%a "$own/$place")" = nobody:600 ] || fail "the user's ~/$place is now $(stat -c %U:%a "$own/$place")"
+    [ "$place" = .xscreensaver ] || [ "$(readlink "$own/.xscreensaver")" = "$place" ] ||
+        fail "~/.xscreensaver is no longer the link to $place"
+done
 
 # xscreensaver-settings, started now, lists Tamberlo, and picked there it
 # shows its description and, under Settings..., the panel of its settings
