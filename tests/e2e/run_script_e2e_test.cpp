@@ -1,6 +1,7 @@
 // scripts/run.sh, called from a directory of the user's, builds the program
-// in the checkout and starts it where it was called: the snapshot that P
-// asks for lands in the user's directory, none in the checkout.
+// and its render tool in the checkout and starts it where it was called: the
+// snapshot that P asks for lands in the user's directory, none in the
+// checkout.
 #include "program.h"
 #include "running_program.h"
 #include "waiting.h"
@@ -52,6 +53,10 @@ TEST_F(RunScript, StartsTheProgramInTheCallersDirectory)
     ASSERT_TRUE(program->waitForExit(20.0, &code));
     EXPECT_EQ(code, 0) << program->errorOutput();
     EXPECT_EQ(snapshotsIn(checkout), before) << "a snapshot landed in the checkout";
+
+    // The render tool is built beside it, where the README says.
+    const std::string tool = checkout + "/build-run/tools/tamberlo-render";
+    EXPECT_EQ(std::system(("'" + tool + "' --version | grep -q '^tamberlo-render '").c_str()), 0) << tool;
 }
 
 }  // namespace
