@@ -193,12 +193,22 @@ TEST_F(RunOptionsTest, ARunAtSpeedXForNSecondsShowsTheDesignedRunAfterXTimesN)
 
             MirrorSystem& s = start({"--root", "--speed", c.speed});
             float before = s.curTime;
+            float lives[kNbrSprites];
+            for (int i = 0; i < kNbrSprites; ++i)
+                lives[i] = s.scene->sprites[i].life;
             for (int f = 1; nowMs < c.seconds * 1000; ++f) {
                 nowMs = frameTime(f);
                 s.advanceFrame(kDrawMirrored);
                 const double step = c.x * (frameTime(f) - frameTime(f - 1)) / 1000.0;
                 ASSERT_NEAR(s.curTime - before, step, 1e-4) << "at " << nowMs << " ms";
                 before = s.curTime;
+                // Each sprite a frame's step further into its 16-second life, or into the next.
+                for (int i = 0; i < kNbrSprites; ++i) {
+                    const float life = s.scene->sprites[i].life;
+                    const double moved = life >= lives[i] ? life - lives[i] : life + 1.0 - lives[i];
+                    ASSERT_NEAR(moved, step / 16.0, 1e-4) << "sprite " << i << " at " << nowMs << " ms";
+                    lives[i] = life;
+                }
             }
             const Shown got = shownBy(s);
             const double frame = std::max(c.x, 1.0) / 24.0 + 1e-3;  // the longer frame, in scene seconds
