@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the Debian package and installs it with apt, which brings what it
 # needs; `apt remove tamberlo` takes it all away again. Run as a user (it
-# calls sudo for apt), it then adds Tamberlo to that user's XScreenSaver.
+# calls sudo for apt), or by one through sudo, it then adds Tamberlo to that
+# user's XScreenSaver.
 # JOBS: the build's parallel jobs (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,9 @@ $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall -o DP
 echo "Installed $(basename "$package"); 'sudo apt remove tamberlo' removes it."
 if [ -n "$sudo" ]; then
     tamberlo-xscreensaver-add
+elif [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    # sudo ./scripts/install.sh: the user who called sudo.
+    runuser -u "$SUDO_USER" -- env HOME="$(getent passwd "$SUDO_USER" | cut -d: -f6)" tamberlo-xscreensaver-add
 else
     echo "To add it to a user's XScreenSaver, run tamberlo-xscreensaver-add as that user."
 fi

@@ -35,7 +35,9 @@ trap cleanup EXIT
 # scripts/install.sh as a user who has just cloned the project runs it.
 mkdir "$work/checkout"
 tar -C "$source" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/checkout" -xf -
-JOBS=4 "$work/checkout/scripts/install.sh" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "scripts/install.sh failed"; }
+# Not for whoever may have called the suite through sudo: their own
+# XScreenSaver stays as it is.
+env -u SUDO_USER JOBS=4 "$work/checkout/scripts/install.sh" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "scripts/install.sh failed"; }
 installed || fail "scripts/install.sh did not install the tamberlo package"
 for file in /usr/bin/tamberlo /usr/bin/tamberlo-xscreensaver-add /usr/libexec/xscreensaver/tamberlo \
             /usr/share/xscreensaver/config/tamberlo.xml; do
