@@ -93,7 +93,9 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-const std::vector<std::string> kLinkerLogged = {"LD_DEBUG=bindings,files", "LD_DEBUG_OUTPUT=ld"};
+// The sanitizer runs' preload opens Mesa's driver itself, in every process:
+// not the program's doing, and left out here.
+const std::vector<std::string> kLinkerLogged = {"LD_DEBUG=bindings,files", "LD_DEBUG_OUTPUT=ld", "LD_PRELOAD="};
 
 struct Mode {
     const char* name;
