@@ -93,9 +93,11 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// Bound lazily, as the build links it, so that only calls made are logged.
 // The sanitizer runs' preload opens Mesa's driver itself, in every process:
 // not the program's doing, and left out here.
-const std::vector<std::string> kLinkerLogged = {"LD_DEBUG=bindings,files", "LD_DEBUG_OUTPUT=ld", "LD_PRELOAD="};
+const std::vector<std::string> kLinkerLogged = {"LD_DEBUG=bindings,files", "LD_DEBUG_OUTPUT=ld", "LD_BIND_NOW=",
+                                                "LD_PRELOAD="};
 
 struct Mode {
     const char* name;
