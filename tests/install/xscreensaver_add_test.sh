@@ -13,7 +13,12 @@ set -euo pipefail
 source=$1
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 [ "$(id -u)" -eq 0 ] || skip "installs a package on the machine: as root only"
+# One at a time on a machine: another suite's run would remove the package
+# under this one.
+exec 9>/run/lock/tamberlo-xscreensaver-add-test.lock
+flock -w 500 9 || fail "another run of this test held the machine for 500 s"
 installed() { [ "$(dpkg-query -W -f='${Status}' tamberlo 2>/dev/null)" = "install ok installed" ]; }
 ! installed || skip "this machine has a tamberlo package of its own, which stays as it is"
 [ -n "${DISPLAY:-}" ] || fail "no display (run under scripts/with-xvfb.sh)"
