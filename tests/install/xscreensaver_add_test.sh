@@ -3,11 +3,13 @@
 # of a copy of the checkout builds the Debian package and installs it with
 # apt. In the fresh home of an unprivileged user, with XScreenSaver's daemon
 # running, tamberlo-xscreensaver-add makes ~/.xscreensaver of XScreenSaver's
-# defaults with Tamberlo last in its list; a second run changes nothing; a
-# user's own file keeps every other line. xscreensaver-settings, read through
-# the accessibility bus, lists Tamberlo with its settings panel and its
-# controls, and the daemon runs it. `apt-get remove tamberlo` takes it all
-# away again. As root, on a machine without a tamberlo package of its own.
+# defaults with Tamberlo last in its list, and the daemon, told as
+# xscreensaver-settings tells it, reads it at once; a second run changes
+# nothing; a user's own file keeps every other line. xscreensaver-settings,
+# read through the accessibility bus, lists Tamberlo with its settings panel
+# and its controls, and the daemon runs it. `apt-get remove tamberlo` takes
+# it all away again. As root, on a machine without a tamberlo package of its
+# own.
 #   xscreensaver_add_test.sh SOURCE_DIR
 set -euo pipefail
 source=$1
@@ -105,6 +107,15 @@ diff <(resource programs "$defaults" | sed '1s/^\*//; $s/$/\\/') <(resource prog
     fail "Tamberlo is not the last of the list: $(resource programs "$file" | tail -1)"
 entries=$(resource programs "$file" | grep -c '\\n\\\?$')
 echo "the list holds $entries display modes, Tamberlo the last"
+# The daemon, told, has read the new file's settings at once: its time to
+# blank is the defaults' now (without a file of its own it had 36000 s).
+IFS=: read -r hours minutes seconds < <(resource timeout "$file" | sed 's/^timeout:[[:space:]]*//')
+blank="blank after: $((10#$hours * 3600 + 10#$minutes * 60 + 10#$seconds))"
+for _ in $(seq 100); do
+    if grep -q "$blank\$" "$work/daemon.log"; then break; fi
+    sleep 0.1
+done
+grep -q "$blank\$" "$work/daemon.log" || fail "the running daemon did not read the new file (no \"$blank\" in its log)"
 
 # A second run changes nothing, not even the file's time.
 before=$(stat -c '%i %Y %s' "$file")
