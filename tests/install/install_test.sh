@@ -86,8 +86,9 @@ page=$stage/usr/share/man/man1/tamberlo-render.1.gz
 warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
 [ -z "$warnings" ] || fail "the render tool's manual page warns: $warnings"
 text=$(MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
-for word in --time --seed --size --fps --frames --renderer y4m; do
-    grep -qw -- "$word" <<<"$text" || fail "the render tool's manual page does not mention $word"
+grep -qw y4m <<<"$text" || fail "the render tool's manual page does not mention y4m"
+for option in $("$stage/usr/bin/tamberlo-render" --help | grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u); do
+    grep -qw -- "$option" <<<"$text" || fail "the render tool's manual page does not mention $option, which --help names"
 done
 
 page=$stage/usr/share/man/man1/tamberlo-xscreensaver-add.1.gz
