@@ -244,8 +244,9 @@ TEST_F(SnapshotNoticeTest, SaysHowTheSnapshotWentForFourSecondsAndNeverInASnapsh
         ASSERT_EQ(offNotice(presented, savedNotice), 0) << "no notice for the snapshot";
         frameAt(t += 1000, 1);
         const Rgb shown = presented;
-        const std::string name = snapshotName();
+        // The writer's thread numbers the file: its name once it is written.
         ASSERT_TRUE(finishSnapshots(60.0));
+        const std::string name = snapshotName();
         const PngBytes png = readPngBytes(name);
         ASSERT_EQ(png.error, "") << name;
         ASSERT_EQ(png.rgb.size(), shown.size());
