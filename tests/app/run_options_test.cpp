@@ -190,6 +190,8 @@ TEST_F(RunOptionsTest, ARunAtSpeedXForNSecondsShowsTheDesignedRunAfterXTimesN)
             }
             ASSERT_EQ(nowMs, sceneSeconds * 1000);
             const Shown want = shownBy(designed);
+            // The next start replaces the designed run's system.
+            const double wantFromAngle = designed.animFromAngle;
 
             MirrorSystem& s = start({"--root", "--speed", c.speed});
             float before = s.curTime;
@@ -226,7 +228,7 @@ TEST_F(RunOptionsTest, ARunAtSpeedXForNSecondsShowsTheDesignedRunAfterXTimesN)
             EXPECT_NEAR(got.fadeStartTime, want.fadeStartTime, 2 * frame);
             EXPECT_EQ(got.animToAngle, want.animToAngle) << "the same random counts";
             EXPECT_EQ(got.isAnimating, want.isAnimating);
-            EXPECT_NEAR(got.nextAngle, want.nextAngle, std::fabs(want.animToAngle - designed.animFromAngle) * 0.15 + 1e-4);
+            EXPECT_NEAR(got.nextAngle, want.nextAngle, std::fabs(want.animToAngle - wantFromAngle) * 0.15 + 1e-4);
             EXPECT_NEAR(got.spriteSize, want.spriteSize, 1e-4);
             EXPECT_NEAR(got.spriteSpin, want.spriteSpin, 1e-2);
             for (int i = 0; i < kNbrSprites; ++i) {
