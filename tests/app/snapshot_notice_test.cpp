@@ -14,14 +14,12 @@
 #include "snapshot/png_bytes.h"
 #include "snapshot/snapshot.h"
 #include "support/notice_mask.h"
+#include "support/snapshot_places.h"
 #include "support/temp_dir.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +70,7 @@ protected:
         dir = makeTempDir("tamberlo-notice");
         ASSERT_FALSE(dir.empty());
         startDir = std::filesystem::current_path();
-        makeDirectories();
+        ASSERT_TRUE(makeSnapshotPlaces(dir, &places));
         gl = createOffscreenGL(kWidth, kHeight);
         ASSERT_NE(gl, nullptr);
         FontFile file;
@@ -99,51 +97,9 @@ protected:
         resetClock();
         destroyOffscreenGL(gl);
         std::filesystem::current_path(startDir);
-        for (const std::string& path : mounts)
-            umount2(path.c_str(), MNT_DETACH);
+        removeSnapshotMounts(places);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
-    }
-
-    // A plain directory; a write-protected one and a full disk, as tmpfs
-    // mounts in a mount namespace of this process for root (whom permissions
-    // do not stop), by permissions otherwise. Before the GL context, whose
-    // threads would forbid the unshare.
-    void makeDirectories()
-    {
-        ASSERT_EQ(mkdir((dir + "/plain").c_str(), 0755), 0);
-        const std::string locked = dir + "/locked", small = dir + "/small";
-        if (geteuid() != 0) {
-            ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
-            if (access(locked.c_str(), W_OK) != 0)
-                protectedError = EACCES;
-            return;
-        }
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return;
-        for (const auto& [path, flags] : {std::pair<std::string, unsigned long>{locked, MS_RDONLY}, {small, 0ul}}) {
-            mkdir(path.c_str(), 0755);
-            if (mount("tmpfs", path.c_str(), "tmpfs", flags, "size=64k") == 0)
-                mounts.push_back(path);
-        }
-        if (mounts.size() == 2) {
-            protectedError = EROFS;
-            isFull = fill(small + "/filler");
-        }
-    }
-
-    // Writes until the disk has no room left.
-    static bool fill(const std::string& path)
-    {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0)
-            return false;
-        const std::vector<char> block(4096, 'x');
-        while (write(fd, block.data(), block.size()) > 0) {
-        }
-        const bool isFull = errno == ENOSPC;
-        close(fd);
-        return isFull;
     }
 
     void frameAt(std::int64_t ms, int snapshots = 0)
@@ -162,9 +118,7 @@ protected:
 
     std::string dir;
     std::filesystem::path startDir;
-    std::vector<std::string> mounts;
-    int protectedError = 0;  // what a write-protected directory fails with; 0: none to be had
-    bool isFull = false;
+    SnapshotPlaces places;
     OffscreenGL* gl = nullptr;
     NoticeFace face;
     int pixelHeight = 0;
@@ -198,26 +152,26 @@ TEST_F(SnapshotNoticeTest, SaysHowTheSnapshotWentForFourSecondsAndNeverInASnapsh
             app.ms = ms.get();
             frameAt(t += 200);
         }
-        std::string where = dir + "/plain", words;
+        std::string where = places.plain, words;
         if (c.dir == Dir::WriteProtected) {
-            if (protectedError == 0) {
+            if (places.protectedError == 0) {
                 ADD_FAILURE() << "no write-protected directory to be had here";
                 continue;
             }
-            where = dir + "/locked";
-            words = std::string("Snapshot not saved: ") + std::strerror(protectedError);
+            where = places.locked;
+            words = std::string("Snapshot not saved: ") + std::strerror(places.protectedError);
         } else if (c.dir == Dir::Full) {
-            if (!isFull) {
+            if (!places.isFull) {
                 std::printf("no full disk to be had without root: case passed over\n");
                 continue;
             }
-            where = dir + "/small";
+            where = places.small;
             words = std::string("Snapshot not saved: ") + std::strerror(ENOSPC);
         }
         ASSERT_EQ(chdir(where.c_str()), 0);
         frameAt(t += 200, 1);
         ASSERT_TRUE(finishSnapshots(60.0));
-        ASSERT_EQ(chdir((dir + "/plain").c_str()), 0);
+        ASSERT_EQ(chdir(places.plain.c_str()), 0);
         if (c.dir == Dir::Writable)
             words = "Snapshot saved: " + snapshotName();
         const NoticeMask notice = face.mask(words, kWidth, kHeight);

@@ -9,14 +9,12 @@
 #include "snapshot/png_bytes.h"
 #include "support/font_choice.h"
 #include "support/notice_mask.h"
+#include "support/snapshot_places.h"
 #include "test_window.h"
 #include "waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,20 +43,6 @@ std::string snapshotName(int width, int height, int number)
     return name;
 }
 
-// Writes until the disk has no room left.
-bool fill(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (fd < 0)
-        return false;
-    const std::vector<char> block(4096, 'x');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
-    const bool isFull = errno == ENOSPC;
-    close(fd);
-    return isFull;
-}
-
 class SnapshotNoticeEndToEnd : public OnTestDisplay {
 protected:
     void SetUp() override
@@ -68,7 +52,7 @@ protected:
             return;
         char pattern[] = "/tmp/tamberlo-notice-e2e-XXXXXX";
         dir = mkdtemp(pattern);
-        makeDirectories();
+        ASSERT_TRUE(makeSnapshotPlaces(dir, &places));
         // The program's font, as fontconfig picks it, at 12 points of the
         // 96 DPI set here.
         ASSERT_EQ(std::system("echo 'Xft.dpi: 96' | xrdb -nocpp -load -"), 0);
@@ -80,37 +64,9 @@ protected:
     void TearDown() override
     {
         program.reset();
-        for (const std::string& path : mounts)
-            umount2(path.c_str(), MNT_DETACH);
+        removeSnapshotMounts(places);
         if (!dir.empty())
             std::system(("rm -rf '" + dir + "'").c_str());
-    }
-
-    // As the in-process tests do: for root (whom permissions do not stop)
-    // tmpfs mounts in a mount namespace of this process, which the program
-    // inherits; permissions otherwise. Before any thread of the test.
-    void makeDirectories()
-    {
-        ASSERT_EQ(mkdir((dir + "/plain").c_str(), 0755), 0);
-        const std::string locked = dir + "/locked", small = dir + "/small";
-        if (geteuid() != 0) {
-            ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
-            if (access(locked.c_str(), W_OK) != 0)
-                protectedError = EACCES;
-            return;
-        }
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return;
-        for (const auto& [path, flags] :
-             {std::pair<std::string, unsigned long>{locked, MS_RDONLY}, {small, 0ul}}) {
-            mkdir(path.c_str(), 0755);
-            if (mount("tmpfs", path.c_str(), "tmpfs", flags, "size=64k") == 0)
-                mounts.push_back(path);
-        }
-        if (mounts.size() == 2) {
-            protectedError = EROFS;
-            isFull = fill(small + "/filler");
-        }
     }
 
     // Polls the screen until the notice shows exactly as the face sets it.
@@ -169,9 +125,7 @@ protected:
     }
 
     std::string dir;
-    std::vector<std::string> mounts;
-    int protectedError = 0;  // what a write-protected directory fails with; 0: none to be had
-    bool isFull = false;
+    SnapshotPlaces places;
     NoticeFace face;
     std::unique_ptr<Program> program;
 };
@@ -187,17 +141,17 @@ TEST_F(SnapshotNoticeEndToEnd, TheWindowSaysHowTheSnapshotWentAndNoSnapshotHolds
     const int width = screen.width(), height = screen.height();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::string where = dir + "/plain", words, told;
+        std::string where = places.plain, words, told;
         if (c.dir == Dir::WriteProtected) {
-            ASSERT_NE(protectedError, 0) << "no write-protected directory to be had here";
-            where = dir + "/locked";
-            told = std::strerror(protectedError);
+            ASSERT_NE(places.protectedError, 0) << "no write-protected directory to be had here";
+            where = places.locked;
+            told = std::strerror(places.protectedError);
         } else if (c.dir == Dir::Full) {
-            if (!isFull) {
+            if (!places.isFull) {
                 std::printf("no full disk to be had without root: case passed over\n");
                 continue;
             }
-            where = dir + "/small";
+            where = places.small;
             told = std::strerror(ENOSPC);
         }
         words = told.empty() ? "Snapshot saved: " + snapshotName(width, height, 1) : "Snapshot not saved: " + told;
