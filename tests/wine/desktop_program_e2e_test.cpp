@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -25,19 +24,6 @@ std::string desktopProgram()
 std::string systemCommandHelper()
 {
     return windowsBuildFile("wine-system-command/system_command.exe");
-}
-
-// Distinct colours among a sample of the screen: a drawn kaleidoscope has
-// hundreds, an empty or one-colour window a handful.
-int distinctColours(const Pixels& shot)
-{
-    std::set<unsigned> colours;
-    for (int y = 0; y < shot.height; y += 7)
-        for (int x = 0; x < shot.width; x += 7) {
-            const unsigned char* p = shot.at(x, y);
-            colours.insert(static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2]);
-        }
-    return static_cast<int>(colours.size());
 }
 
 // Pixels of exactly the overlay text's colour (0.5, 0.5, 0.75: 128, 128,

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,19 +13,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-// Distinct colours among a sample of the screen: a drawn kaleidoscope has
-// hundreds, an empty or one-colour screen a handful.
-int distinctColours(const Pixels& shot)
-{
-    std::set<unsigned> colours;
-    for (int y = 0; y < shot.height; y += 7)
-        for (int x = 0; x < shot.width; x += 7) {
-            const unsigned char* p = shot.at(x, y);
-            colours.insert(static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2]);
-        }
-    return static_cast<int>(colours.size());
-}
 
 class WithoutGl : public WineTest {
 protected:

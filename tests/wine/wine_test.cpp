@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 void WineTest::SetUp()
@@ -51,4 +52,15 @@ void WineTest::click(int x, int y, int button)
 {
     moveMouse(x, y);
     xdotool("click " + std::to_string(button));
+}
+
+int distinctColours(const Pixels& shot)
+{
+    std::set<unsigned> colours;
+    for (int y = 0; y < shot.height; y += 7)
+        for (int x = 0; x < shot.width; x += 7) {
+            const unsigned char* p = shot.at(x, y);
+            colours.insert(static_cast<unsigned>(p[0]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[2]);
+        }
+    return static_cast<int>(colours.size());
 }

@@ -35,6 +35,10 @@ struct Pixels {
     const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 };
 
+// Distinct colours among a sample of the pixels: a drawn kaleidoscope has
+// hundreds, an empty or one-colour screen a handful.
+int distinctColours(const Pixels& shot);
+
 class WineTest : public OnTestDisplay {
 protected:
     // Skips without a display, fails when the prefix cannot be made.
