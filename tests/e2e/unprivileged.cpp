@@ -233,6 +233,11 @@ std::vector<pid_t> waitForDisplayModes(const UnprivilegedHome& home, std::size_t
     std::vector<pid_t> modes;
     waitUntil(seconds, [&] {
         modes = processesOf(home.program());
+        // Its executable is named a moment before exec has set out its
+        // environment, which the tests read the given window from.
+        for (const pid_t mode : modes)
+            if (environmentOf(mode, "DISPLAY").empty())
+                return false;
         return modes.size() == count;
     });
     return modes;

@@ -47,8 +47,8 @@ private:
 
 // The pids of the running processes whose executable is `path`.
 std::vector<pid_t> processesOf(const std::string& path);
-// The copies of the program running in the home, once `count` of them are,
-// or what runs when the time is up.
+// The copies of the program running in the home, once `count` of them are
+// and each has its environment, or what runs when the time is up.
 std::vector<pid_t> waitForDisplayModes(const UnprivilegedHome& home, std::size_t count, double seconds);
 // A variable of a process's environment; empty when it has none.
 std::string environmentOf(pid_t pid, const std::string& name);
