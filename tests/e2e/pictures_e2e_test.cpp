@@ -257,17 +257,7 @@ TEST_F(PicturesRun, EachBadFileIsPassedOverWithALineAndTheGoodOneShows)
         {"empty.png", {}, "an empty file"},
         {"cmyk.jpg", cmykJpeg(400, 304, false), "CMYK"},
         {"huge.png", pngClaiming(png, 100000, 100000), "larger than we read"},
-        {"huge.jpg", [&] {
-             Bytes b = good;
-             for (std::size_t i = 2; i + 8 < b.size(); ++i)
-                 if (b[i] == 0xFF && b[i + 1] == 0xC0) {
-                     b[i + 5] = b[i + 7] = 0xFF;
-                     b[i + 6] = b[i + 8] = 0xDC;
-                     break;
-                 }
-             return b;
-         }(),
-         "larger than we read"},
+        {"huge.jpg", jpegClaiming(good, 65500, 65500), "larger than we read"},
         {"unreadable.jpg", good, "cannot be read"},
     };
     for (const auto& b : bad)

@@ -4,7 +4,6 @@
 #include "picture_fixtures.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
@@ -12,15 +11,7 @@ int main(int argc, char** argv)
     const std::string dir = argc > 1 ? argv[1] : ".";
     const TestPicture landscape = scenicPicture(3000, 2000, 4);
     const TestPicture portrait = scenicPicture(1800, 2700, 9, true);
-    // Stored turned anticlockwise: stored (x, y) is upright (W - 1 - y, x).
-    TestPicture stored;
-    stored.width = portrait.height;
-    stored.height = portrait.width;
-    stored.rgb.resize(portrait.rgb.size());
-    for (int y = 0; y < stored.height; ++y)
-        for (int x = 0; x < stored.width; ++x)
-            std::memcpy(&stored.rgb[(static_cast<std::size_t>(y) * stored.width + x) * 3],
-                        &portrait.rgb[(static_cast<std::size_t>(x) * portrait.width + (portrait.width - 1 - y)) * 3], 3);
+    const TestPicture stored = storedFor(portrait, 6);
     const bool ok = writeBytes(dir + "/landscape.jpg", jpegOf(landscape, 90)) &&
                     writeBytes(dir + "/portrait-exif6.jpg", withExifOrientation(jpegOf(stored, 90), 6, true));
     if (!ok)

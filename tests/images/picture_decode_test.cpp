@@ -76,56 +76,6 @@ TEST(PictureDecode, EveryKindOfGoodFileGivesItsColour)
     }
 }
 
-// The test's own turns, from EXIF's table of what each orientation means:
-// the upright view is the stored picture flipped, turned or both.
-TestPicture flippedLeftRight(const TestPicture& p)
-{
-    TestPicture out = p;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            std::memcpy(&out.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3],
-                        &p.rgb[(static_cast<std::size_t>(y) * p.width + (p.width - 1 - x)) * 3], 3);
-    return out;
-}
-
-TestPicture flippedUpDown(const TestPicture& p)
-{
-    TestPicture out = p;
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(&out.rgb[static_cast<std::size_t>(y) * p.width * 3],
-                    &p.rgb[static_cast<std::size_t>(p.height - 1 - y) * p.width * 3], static_cast<std::size_t>(p.width) * 3);
-    return out;
-}
-
-// Rows become columns: the picture mirrored about its main diagonal.
-TestPicture transposed(const TestPicture& p)
-{
-    TestPicture out;
-    out.width = p.height;
-    out.height = p.width;
-    out.rgb.resize(p.rgb.size());
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            std::memcpy(&out.rgb[(static_cast<std::size_t>(y) * out.width + x) * 3],
-                        &p.rgb[(static_cast<std::size_t>(x) * p.width + y) * 3], 3);
-    return out;
-}
-
-// What a camera stores for an upright view, given the orientation it tags.
-TestPicture storedFor(const TestPicture& upright, int orientation)
-{
-    switch (orientation) {
-    case 2: return flippedLeftRight(upright);
-    case 3: return flippedUpDown(flippedLeftRight(upright));
-    case 4: return flippedUpDown(upright);
-    case 5: return transposed(upright);
-    case 6: return flippedUpDown(transposed(upright));      // stored turned a quarter anticlockwise
-    case 7: return flippedUpDown(flippedLeftRight(transposed(upright)));
-    case 8: return flippedLeftRight(transposed(upright));   // stored turned a quarter clockwise
-    default: return upright;
-    }
-}
-
 TEST(PictureDecode, EachExifOrientationGivesTheSameUprightPixels)
 {
     // Landscape, red in the top-left corner, green in the top-right, blue
@@ -201,16 +151,7 @@ TEST(PictureDecode, BadFilesAreRefusedWithTheirReason)
         {"PNG cut in its header", Bytes(png.begin(), png.begin() + 20), "damaged PNG"},
         {"CMYK JPEG", cmykJpeg(320, 320, false), "CMYK"},
         {"YCCK JPEG", cmykJpeg(320, 320, true), "CMYK"},
-        {"JPEG claiming 65500 x 65500", [&] {
-             Bytes b = jpeg;
-             for (std::size_t i = 2; i + 8 < b.size(); ++i)
-                 if (b[i] == 0xFF && b[i + 1] == 0xC0) {
-                     b[i + 5] = b[i + 7] = 0xFF;
-                     b[i + 6] = b[i + 8] = 0xDC;
-                     break;
-                 }
-             return b;
-         }(),
+        {"JPEG claiming 65500 x 65500", jpegClaiming(jpeg, 65500, 65500),
          "65500 x 65500 pixels is larger than we read"},
         {"PNG claiming 100000 x 100000", pngClaiming(png, 100000, 100000), "100000 x 100000 pixels is larger"},
         {"PNG claiming a wrong checksum's size", [&] {

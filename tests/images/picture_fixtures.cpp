@@ -188,6 +188,21 @@ Bytes pngClaiming(const Bytes& png, std::uint32_t width, std::uint32_t height)
     return out;
 }
 
+Bytes jpegClaiming(const Bytes& jpeg, std::uint16_t width, std::uint16_t height)
+{
+    Bytes out = jpeg;
+    // SOF0: marker (2), length (2), precision (1), then height and width.
+    for (std::size_t i = 2; i + 8 < out.size(); ++i)
+        if (out[i] == 0xFF && out[i + 1] == 0xC0) {
+            out[i + 5] = static_cast<unsigned char>(height >> 8);
+            out[i + 6] = static_cast<unsigned char>(height);
+            out[i + 7] = static_cast<unsigned char>(width >> 8);
+            out[i + 8] = static_cast<unsigned char>(width);
+            break;
+        }
+    return out;
+}
+
 bool writeBytes(const std::string& path, const Bytes& bytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -195,4 +210,57 @@ bool writeBytes(const std::string& path, const Bytes& bytes)
         return false;
     const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && ok;
+}
+
+namespace {
+
+// Turns of our own, from EXIF's table of what each orientation means:
+// the upright view is the stored picture flipped, turned or both.
+TestPicture flippedLeftRight(const TestPicture& p)
+{
+    TestPicture out = p;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            std::memcpy(&out.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3],
+                        &p.rgb[(static_cast<std::size_t>(y) * p.width + (p.width - 1 - x)) * 3], 3);
+    return out;
+}
+
+TestPicture flippedUpDown(const TestPicture& p)
+{
+    TestPicture out = p;
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(&out.rgb[static_cast<std::size_t>(y) * p.width * 3],
+                    &p.rgb[static_cast<std::size_t>(p.height - 1 - y) * p.width * 3], static_cast<std::size_t>(p.width) * 3);
+    return out;
+}
+
+// Rows become columns: the picture mirrored about its main diagonal.
+TestPicture transposed(const TestPicture& p)
+{
+    TestPicture out;
+    out.width = p.height;
+    out.height = p.width;
+    out.rgb.resize(p.rgb.size());
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            std::memcpy(&out.rgb[(static_cast<std::size_t>(y) * out.width + x) * 3],
+                        &p.rgb[(static_cast<std::size_t>(x) * p.width + y) * 3], 3);
+    return out;
+}
+
+}  // namespace
+
+TestPicture storedFor(const TestPicture& upright, int orientation)
+{
+    switch (orientation) {
+    case 2: return flippedLeftRight(upright);
+    case 3: return flippedUpDown(flippedLeftRight(upright));
+    case 4: return flippedUpDown(upright);
+    case 5: return transposed(upright);
+    case 6: return flippedUpDown(transposed(upright));      // stored turned a quarter anticlockwise
+    case 7: return flippedUpDown(flippedLeftRight(transposed(upright)));
+    case 8: return flippedLeftRight(transposed(upright));   // stored turned a quarter clockwise
+    default: return upright;
+    }
 }

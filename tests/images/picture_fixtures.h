@@ -27,6 +27,9 @@ Bytes jpegOf(const TestPicture& picture, int quality = 95, bool isGray = false);
 // The JPEG with an EXIF APP1 segment after its start, holding the
 // orientation tag alone, in Intel or Motorola byte order.
 Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool isIntel);
+// What a camera stores for an upright view, given the EXIF orientation it
+// tags (1 to 8), from EXIF's table of what each one means.
+TestPicture storedFor(const TestPicture& upright, int orientation);
 
 // A PNG, 8-bit RGB; with isInterlaced, Adam7.
 Bytes pngOf(const TestPicture& picture, bool isInterlaced = false);
@@ -38,6 +41,9 @@ Bytes gray16PngOf(int width, int height, std::uint16_t level);
 // The PNG with its header changed to claim another size (its checksum
 // made to match), the data left as it was.
 Bytes pngClaiming(const Bytes& png, std::uint32_t width, std::uint32_t height);
+// A baseline JPEG whose frame header claims width x height (at most 65535
+// each); the data after it stays as it was.
+Bytes jpegClaiming(const Bytes& jpeg, std::uint16_t width, std::uint16_t height);
 
 // Writes bytes to a file; false on failure.
 bool writeBytes(const std::string& path, const Bytes& bytes);
