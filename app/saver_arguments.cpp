@@ -1,5 +1,7 @@
 #include "app/saver_arguments.h"
 
+#include <cctype>
+
 // A window handle as Windows prints one for a screen saver: decimal digits,
 // not 0, within the 32 bits that every handle fits in.
 static bool parseHandle(const std::string& text, std::uint32_t* handle)
@@ -36,21 +38,17 @@ SaverRequest parseSaverArguments(const std::vector<std::string>& arguments)
     const std::string& first = arguments[0];
     if (first.size() < 2 || (first[0] != '/' && first[0] != '-') || (first.size() > 2 && first[2] != ':'))
         return bad("unknown argument '" + first + "'");
-    switch (first[1]) {
+    switch (std::tolower(static_cast<unsigned char>(first[1]))) {
     case 'c':
-    case 'C':
         request.action = SaverAction::settings;
         break;
     case 'p':
-    case 'P':
         request.action = SaverAction::preview;
         break;
     case 's':
-    case 'S':
         request.action = SaverAction::fullScreen;
         break;
     case 'a':
-    case 'A':
         request.action = SaverAction::password;
         break;
     default:
