@@ -312,8 +312,9 @@ TEST_P(DesktopProgramSystemCommand, ScreenSaverAndMonitorPowerDownAreSwallowed)
 {
     ASSERT_TRUE(fs::exists(systemCommandHelper())) << systemCommandHelper() << " is missing: scripts/windows.sh builds it";
     {
-        // The dialog is what a window that leaves the command alone gives.
-        WineProgram plain(*prefix, systemCommandHelper(), {"--beside", "Plain Window", "0xF141"});
+        // The dialog is what a window that leaves the command alone gives;
+        // waited for as long as a loaded machine may take to show it.
+        WineProgram plain(*prefix, systemCommandHelper(), {"--beside", "Plain Window", "0xF141", "60"});
         int status = -1;
         ASSERT_TRUE(plain.waitForExit(kWineStartSeconds, &status));
         ASSERT_EQ(status, 0) << plain.output();

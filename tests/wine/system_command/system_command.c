@@ -1,10 +1,11 @@
-/* system_command TITLE WPARAM
- * system_command --beside TITLE WPARAM
+/* system_command TITLE WPARAM [SECONDS]
+ * system_command --beside TITLE WPARAM [SECONDS]
  *
  * Sends WM_SYSCOMMAND with WPARAM (decimal or 0x...) to the top-level
  * window titled TITLE, as the system sends it to the window in front, then
  * lists the other visible top-level windows of that window's process that
- * show up within three seconds ("window TITLE" lines, then "others N").
+ * show up within SECONDS (3 by default; the first one ends the wait):
+ * "window TITLE" lines, then "others N".
  * Where the window leaves the command to DefWindowProc, Wine answers
  * 0xF141 (SC_SCREENSAVE with a low bit set, Wine's own "About Wine") with
  * its About dialog: a window of the target's process that was not there.
@@ -48,14 +49,15 @@ static DWORD WINAPI plainWindow(LPVOID title)
 int main(int argc, char** argv)
 {
     int first = 1;
-    if (argc == 4 && strcmp(argv[1], "--beside") == 0) {
+    if (argc >= 4 && strcmp(argv[1], "--beside") == 0) {
         CreateThread(NULL, 0, plainWindow, argv[2], 0, NULL);
         first = 2;
     }
-    if (argc != first + 2) {
-        fprintf(stderr, "usage: system_command [--beside] TITLE WPARAM\n");
+    if (argc != first + 2 && argc != first + 3) {
+        fprintf(stderr, "usage: system_command [--beside] TITLE WPARAM [SECONDS]\n");
         return 64;
     }
+    const int tenths = argc == first + 3 ? 10 * atoi(argv[first + 2]) : 30;
     for (int i = 0; i < 100 && target == NULL; ++i) {
         target = FindWindowA(NULL, argv[first]);
         if (target == NULL)
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
     /* A modal dialog opened by DefWindowProc holds the answer back. */
     DWORD_PTR result = 0;
     SendMessageTimeoutA(target, WM_SYSCOMMAND, command, 0, SMTO_NORMAL, 3000, &result);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < tenths; ++i) {
         others = 0;
         EnumWindows(listOther, 0);
         if (others > 0)
