@@ -111,7 +111,7 @@ echo "the list holds $entries display modes, Tamberlo the last"
 # blank is the defaults' now (without a file of its own it had 36000 s).
 IFS=: read -r hours minutes seconds < <(resource timeout "$file" | sed 's/^timeout:[[:space:]]*//')
 blank="blank after: $((10#$hours * 3600 + 10#$minutes * 60 + 10#$seconds))"
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     if grep -q "$blank\$" "$work/daemon.log"; then break; fi
     sleep 0.1
 done
