@@ -213,19 +213,16 @@ int main(int argc, char** argv)
     // Software GL replays every frame before the one asked for, at the cost
     // of drawing it; the CPU renderer draws only the frames it writes.
     const char* glRenderer = d.gl != nullptr ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
-    if (o.renderer == RendererChoice::Auto &&
-        (d.gl == nullptr || pickRenderer(RendererChoice::Auto, glRenderer) == RendererKind::Cpu)) {
-        if (d.gl != nullptr)
-            destroyOffscreenGL(d.gl);
+    const RendererKind kind = pickRenderer(o.renderer, glRenderer);
+    const bool isCpu = kind == RendererKind::Cpu;
+    if (isCpu) {
+        destroyOffscreenGL(d.gl);
         d.gl = nullptr;
-    }
-    if (d.gl == nullptr && o.renderer != RendererChoice::Gl) {
         d.cpu = createCpuRenderer(0);
         d.pixels.resize(static_cast<size_t>(o.width) * o.height);
     }
     if (d.gl == nullptr && d.cpu == nullptr)
         return 1;
-    const bool isCpu = d.cpu != nullptr;
     setClockSource({steppedCounter, steppedFrequency});
     setClockSpeed(o.speed);
     setCalendarSource(chosenCalendar);
@@ -266,7 +263,7 @@ int main(int argc, char** argv)
         std::printf("%s: %d frame%s from %.3f s, seed %ld, %s, %.2f reflections at the last, %s\n",
                     o.out.c_str(), o.frames, o.frames == 1 ? "" : "s", firstTime, static_cast<long>(runSeed),
                     ms->isMirrored ? "mirrored" : "fly-through", static_cast<double>(ms->nbrReflections),
-                    isCpu ? "cpu" : "gl");
+                    rendererName(kind));
     stopUserPictures(d.pictures);
     delete ms;
     destroyCpuRenderer(d.cpu);
