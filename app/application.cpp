@@ -62,6 +62,13 @@ static bool chooseCpuDrawing()
     return chooseRenderer(gRunOptions.renderer) == RendererKind::Cpu && startCpuDrawing();
 }
 
+// The pictures the command line names, for the renderer that draws them.
+static void startRunPictures(bool isCpuDrawn)
+{
+    gUserPictures = startUserPictures(gRunOptions.imagesPath, gRunOptions.imageSeconds, std::random_device{}(),
+                                      isCpuDrawn);
+}
+
 // The pass's window. Where auto's GL, found by asking, cannot be had for the
 // window itself, the CPU draws it and every later one.
 static bool createPassWindow(AppWindow& app)
@@ -81,8 +88,7 @@ static bool createPassWindow(AppWindow& app)
     if (gUserPictures != nullptr) {
         // Made for the GL's textures: made again for the CPU.
         stopUserPictures(gUserPictures);
-        gUserPictures = startUserPictures(gRunOptions.imagesPath, gRunOptions.imageSeconds, std::random_device{}(),
-                                          true);
+        startRunPictures(true);
     }
     return createGLWindow(app);
 }
@@ -133,8 +139,7 @@ int runApplication()
     app.isCpuDrawn = chooseCpuDrawing();
     // The desktop program shows the user's pictures only when asked.
     if (!gRunOptions.imagesPath.empty())
-        gUserPictures = startUserPictures(gRunOptions.imagesPath, gRunOptions.imageSeconds, std::random_device{}(),
-                                          app.isCpuDrawn);
+        startRunPictures(app.isCpuDrawn);
     gRunning = 1;
     gFullScreen = app.fullScreen;
     while (gRunning != 0) {
