@@ -6,7 +6,8 @@
 
 #include <GL/glx.h>
 
-bool x11HasGlx(Display* display)
+// The X server offers the GLX extension: without it there is no GL at all.
+static bool hasGlx(Display* display)
 {
     int opcode = 0, event = 0, error = 0;
     return XQueryExtension(display, "GLX", &opcode, &event, &error) != 0;
@@ -19,7 +20,7 @@ bool glxProbeRenderer(char* name, int size)
         return false;
     // A server without GLX (many VNC and remote-desktop servers) has no GL
     // to ask: libGL is left untouched, and the CPU draws without it.
-    if (!x11HasGlx(display)) {
+    if (!hasGlx(display)) {
         XCloseDisplay(display);
         return false;
     }

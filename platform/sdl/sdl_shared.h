@@ -77,9 +77,6 @@ void glxSwapBuffers(PlatformWindow* window);
 // has all it needs.
 const char* sdlMissingInContext();
 
-// The X server offers the GLX extension: without it there is no GL at all.
-bool x11HasGlx(_XDisplay* display);
-
 // GL_RENDERER of the X display's GL, asked on a connection of our own with
 // a pbuffer; false when it has none that would do.
 bool glxProbeRenderer(char* name, int size);
